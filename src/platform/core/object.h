@@ -1,0 +1,118 @@
+// A scene object: name, tag, active flag, a transform in its parent's space, children and components.
+// Objects are owned by the World; code holds them through ObjectRef handles.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace rt {
+
+class World;
+
+enum class Space { Self, World };
+
+class GameObject {
+public:
+    GameObject(World& world, Id id, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Id id() const { return id_; }
+    ObjectRef ref() const { return ObjectRef(id_); }
+    World& world() const { return *world_; }
+    // Creation order across the world; tag search and update order follow it.
+    uint64_t serial() const { return serial_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Showing an object wakes the components below it that have not woken yet; hiding it stops
+    // the delayed routines of every component below it.
+    void setActive(bool active);
+    bool destroyed() const { return destroyPending_; }
+    // Part of a level template kept for instantiation, not of the running scene.
+    bool isTemplate() const;
+
+    // Transform, local to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    // Transform in world space.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    // Moves by `delta` in the object's own axes (Self) or in world axes.
+    void translate(Vec3 delta, Space space = Space::Self);
+    // Turns by Euler angles in degrees about the object's own axes (Self) or world axes.
+    void rotate(Vec3 euler, Space space = Space::Self);
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+
+    // Hierarchy.
+    GameObject* parent() const;
+    // With keepWorld the object keeps its world placement; otherwise its local values stay.
+    void setParent(GameObject* parent, bool keepWorld = true);
+    size_t childCount() const { return children_.size(); }
+    GameObject& child(size_t index) const;
+    // A direct child by name, or a path of names separated by '/'. Null when not found.
+    GameObject* find(std::string_view path) const;
+    bool isDescendantOf(const GameObject& ancestor) const;
+    // Path of names from the scene root, separated by '/'.
+    std::string path() const;
+
+    // Components.
+    template <class T, class... Args> T& addComponent(Args&&... args); // defined in world_inl.h
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInParent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    Component* getComponent(std::string_view className) const;
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class World;
+    void collectChildren(std::vector<const GameObject*>& out, bool includeInactive) const;
+
+    World* world_;
+    Id id_;
+    uint64_t serial_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
+    Id parent_{};
+    std::vector<Id> children_;
+    std::vector<Component*> components_; // owned by the World
+};
+
+} // namespace rt
+
+#include "platform/core/object_inl.h"

@@ -1,0 +1,42 @@
+#include "platform/core/registry.h"
+
+#include "platform/core/log.h"
+
+namespace rt {
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* ClassInfo::op(std::string_view n) const {
+    for (const OpInfo& o : ops)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+    auto it = classes_.find(name);
+    return it == classes_.end() ? nullptr : it->second.get();
+}
+
+ClassInfo& Registry::add(std::string name) {
+    auto& slot = classes_[name];
+    if (slot) logError("class " + name + " is registered twice; the later registration wins");
+    slot = std::make_unique<ClassInfo>();
+    slot->name = std::move(name);
+    return *slot;
+}
+
+void Registry::clearStatics() const {
+    for (const auto& [name, info] : classes_)
+        for (const auto& clear : info->onSceneUnload) clear();
+}
+
+} // namespace rt

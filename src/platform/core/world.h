@@ -1,0 +1,99 @@
+// The world: every scene object and component of the running scene, plus the level templates kept
+// for instantiation. It owns them; code holds them through checked handles.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace rt {
+
+struct ClassInfo;
+
+// A level template: the root of an object tree kept out of the scene, copied by World::instantiate.
+struct TemplateRef {
+    Id root{};
+    bool operator==(const TemplateRef&) const = default;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    Component& addComponent(GameObject& object, const ClassInfo& cls);
+    template <class T> T& addComponent(GameObject& object);
+    // Destruction takes effect at the end of the frame; until then the object is still found.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+
+    GameObject* object(Id id) const;
+    Component* component(Id id) const;
+
+    // Active scene objects with the tag, in creation order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // By names from a scene root down, separated by '/'. Inactive objects are found too.
+    GameObject* findPath(std::string_view path) const;
+    // Scene roots in creation order (templates excluded).
+    std::vector<GameObject*> roots() const;
+    // The first component of the class on an active object, else the first in the scene.
+    template <class T> T* findObjectOfType() const;
+    Component* findComponent(const ClassInfo& cls, bool activeOnly) const;
+    std::vector<Component*> componentsOf(const ClassInfo& cls) const;
+
+    // Keeps the tree under `root` out of the scene as a template (not woken, not searched, not run).
+    TemplateRef makeTemplate(GameObject& root);
+    // Deep copy of a template or of a scene object; references inside the copy point into the copy.
+    // The copy's components wake at once when it is active.
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* instantiate(TemplateRef t, GameObject* parent = nullptr);
+
+    // Wakes every component of active objects that has not woken, in creation order.
+    void wakeAll();
+    void wake(GameObject& object);
+    // Engine use: ordered component lists and end-of-frame destruction.
+    const std::vector<Component*>& ordered() const { return ordered_; }
+    void flushDestroyed();
+    bool hasPendingDestroy() const { return !pendingDestroy_.empty(); }
+    size_t objectCount() const;
+
+private:
+    friend class GameObject;
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        std::unique_ptr<Component> component;
+        uint32_t generation = 1;
+    };
+    Component& adopt(GameObject& object, std::unique_ptr<Component> c, const ClassInfo& cls);
+    void insertOrdered(Component* c);
+    void eraseObject(GameObject& o);
+    void wakeTree(GameObject& o);
+    void copyTree(const GameObject& from, GameObject* parent, std::vector<std::pair<Id, Id>>& map,
+                  std::vector<std::pair<Component*, const Component*>>& comps, GameObject*& root);
+
+    std::vector<ObjectSlot> objects_;
+    std::vector<uint32_t> freeObjects_;
+    std::vector<ComponentSlot> components_;
+    std::vector<uint32_t> freeComponents_;
+    std::vector<Id> rootOrder_;
+    std::vector<Id> templateRoots_;
+    std::vector<Component*> ordered_; // by (execution order, creation order)
+    std::vector<Id> pendingDestroy_;
+    std::vector<Id> pendingComponentDestroy_;
+    uint64_t nextSerial_ = 1;
+};
+
+} // namespace rt
+
+#include "platform/core/world_inl.h"
