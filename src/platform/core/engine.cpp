@@ -146,6 +146,7 @@ void Engine::runUpdates() {
 
 void Engine::frame(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
+    inFrame_ = true;
     switchScene();
     time_.unscaledDeltaTime = static_cast<float>(seconds);
     time_.deltaTime = static_cast<float>(seconds * time_.timeScale);
@@ -167,10 +168,12 @@ void Engine::frame(double seconds) {
     runRoutines(Wait::Kind::EndOfFrame);
     world_->flushDestroyed();
     ++time_.frameCount;
+    inFrame_ = false;
 }
 
 void Engine::schedule(Pending p) {
-    p.sinceFrame = time_.frameCount;
+    // Between frames (a driver command, a host event) counts as the end of the frame just run.
+    p.sinceFrame = inFrame_ ? time_.frameCount : time_.frameCount - 1;
     if (p.wait.kind == Wait::Kind::Seconds) p.dueTime = time_.time + p.wait.seconds;
     routines_.push_back(std::move(p));
 }

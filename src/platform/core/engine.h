@@ -120,6 +120,7 @@ private:
     std::string pendingScene_;
     int pendingSceneFrames_ = 0;
     double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
     uint64_t nextRoutineOrder_ = 1;
     std::vector<Pending> routines_;
     std::vector<Component*> scratch_;

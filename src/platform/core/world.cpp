@@ -186,7 +186,6 @@ void World::copyTree(const GameObject& from, GameObject* parent, std::vector<std
     for (const Component* c : from.components_) {
         Component& copy = adopt(to, c->class_->clone(*c), *c->class_);
         copy.enabled_ = c->enabled_;
-        map.emplace_back(c->id_, copy.id_);
         comps.emplace_back(&copy, c);
     }
     // Children are read by id: copying may grow the slot table under us.

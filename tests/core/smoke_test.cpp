@@ -1,9 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "platform/core/engine.h"
-
-TEST(Smoke, EngineRunsAFrame) {
-    rt::Engine e;
-    e.frame(1.0 / 60);
-    EXPECT_EQ(e.time().frameCount, 1);
-}

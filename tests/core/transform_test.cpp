@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/text.h"
+
+namespace {
+
+void expectNear(rt::Vec3 a, rt::Vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+} // namespace
+
+TEST(Transform, RunnersTurnedHalfAboutYFaceMinusZ) {
+    rt::Engine e;
+    auto& o = rt::world().createObject("Runner");
+    o.setEulerAngles({0, 180, 0});
+    expectNear(o.forward(), {0, 0, -1});
+    expectNear(o.right(), {-1, 0, 0});
+    expectNear(o.eulerAngles(), {0, 180, 0});
+}
+
+TEST(Transform, EulerAnglesReadBackInRange) {
+    const rt::Vec3 cases[] = {{0, -90, 0}, {30, 45, 10}, {-10, 370, -5}, {80, 200, 300}};
+    const rt::Vec3 expected[] = {{0, 270, 0}, {30, 45, 10}, {350, 10, 355}, {80, 200, 300}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        rt::Vec3 e = rt::Quat::euler(cases[i]).eulerAngles();
+        expectNear(e, expected[i], 1e-2f);
+        for (float v : {e.x, e.y, e.z}) {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LT(v, 360.0f);
+        }
+    }
+}
+
+TEST(Transform, ReparentingKeepsWorldPlacement) {
+    rt::Engine e;
+    auto& w = rt::world();
+    auto& platform = w.createObject("Platform");
+    platform.setPosition({10, 0, -50});
+    platform.setEulerAngles({0, 90, 0});
+    auto& runner = w.createObject("Runner");
+    runner.setPosition({11, 1, -50});
+    runner.setParent(&platform, true);
+    expectNear(runner.position(), {11, 1, -50});
+    platform.translate({0, 0, 5}, rt::Space::World);
+    expectNear(runner.position(), {11, 1, -45});
+    runner.setParent(nullptr, true);
+    expectNear(runner.position(), {11, 1, -45});
+    EXPECT_EQ(w.findPath("Runner"), &runner);
+}
+
+TEST(Transform, TranslateSelfMovesAlongOwnAxes) {
+    rt::Engine e;
+    auto& o = rt::world().createObject("O");
+    o.setEulerAngles({0, 180, 0});
+    o.translate({0, 0, 2});
+    expectNear(o.position(), {0, 0, -2});
+}
+
+TEST(Transform, FindByPath) {
+    rt::Engine e;
+    auto& w = rt::world();
+    auto& canvas = w.createObject("Canvas");
+    auto& win = w.createObject("WinScreen", &canvas);
+    auto& claim = w.createObject("Claim", &win);
+    EXPECT_EQ(w.findPath("Canvas/WinScreen/Claim"), &claim);
+    EXPECT_EQ(canvas.find("WinScreen/Claim"), &claim);
+    EXPECT_EQ(w.findPath("Canvas/Nope"), nullptr);
+    EXPECT_EQ(claim.path(), "Canvas/WinScreen/Claim");
+}
+
+TEST(Text, NumbersReadAndWriteAsTheGameShowsThem) {
+    EXPECT_EQ(rt::formatFloat(45.0f), "45");
+    EXPECT_EQ(rt::formatFloat(-4.0f), "-4");
+    EXPECT_EQ(rt::formatFloat(0.5f), "0.5");
+    EXPECT_EQ(rt::formatFloat(0.1f), "0.1");
+    EXPECT_EQ(rt::parseInt("150"), 150);
+    EXPECT_EQ(rt::parseInt("-20"), -20);
+    for (const char* bad : {"", "12a", " 1", "1.5", "+", "99999999999", "0x10"})
+        EXPECT_THROW(rt::parseInt(bad), rt::FormatError) << bad;
+}
+
+TEST(RandomSource, IntegerRangeExcludesUpperBoundAndRepeatsForASeed) {
+    rt::Random a(7), b(7);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = a.range(4, 19);
+        EXPECT_EQ(v, b.range(4, 19));
+        ASSERT_GE(v, 4);
+        ASSERT_LT(v, 19);
+        sawLow |= v == 4;
+        sawHigh |= v == 18;
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+}
