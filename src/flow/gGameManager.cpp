@@ -1,0 +1,5 @@
+#include "flow/gGameManager.h"
+
+#include "platform/core/registry.h"
+
+RT_CLASS(gGameManager) {}
