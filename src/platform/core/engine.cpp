@@ -42,7 +42,9 @@ Random& random() { return engine().random(); }
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
-void Engine::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
 void Engine::loadScene(const std::string& name) {
     if (!scenes_.count(name)) {
@@ -51,6 +53,11 @@ void Engine::loadScene(const std::string& name) {
     }
     pendingScene_ = name;
     pendingSceneFrames_ = 0;
+}
+
+void Engine::openScene(const std::string& name) {
+    loadScene(name);
+    switchScene();
 }
 
 void Engine::loadSceneAsync(const std::string& name, int frames) {
@@ -134,7 +141,8 @@ void Engine::runFixedSteps() {
         time_.deltaTime = frameDelta;
     }
     // After a long stall, drop the steps beyond the cap instead of spiralling.
-    if (steps == time_.maxStepsPerFrame && fixedAccumulator_ >= step) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+    if (steps == time_.maxStepsPerFrame && fixedAccumulator_ >= step)
+        fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
 }
 
 void Engine::runUpdates() {
@@ -263,14 +271,19 @@ void Engine::runRoutines(Wait::Kind kind) {
         switch (kind) {
         case Wait::Kind::Seconds:
             // A zero wait still yields to the next frame.
-            return time_.time + kTimeEpsilon >= p.dueTime && (p.wait.seconds > 0 || p.sinceFrame < time_.frameCount);
-        case Wait::Kind::NextFrame: return p.sinceFrame < time_.frameCount;
-        case Wait::Kind::EndOfFrame: return true;
-        case Wait::Kind::None: return false;
+            return time_.time + kTimeEpsilon >= p.dueTime &&
+                   (p.wait.seconds > 0 || p.sinceFrame < time_.frameCount);
+        case Wait::Kind::NextFrame:
+            return p.sinceFrame < time_.frameCount;
+        case Wait::Kind::EndOfFrame:
+            return true;
+        case Wait::Kind::None:
+            return false;
         }
         return false;
     };
-    auto split = std::stable_partition(routines_.begin(), routines_.end(), [&](const Pending& p) { return !isDue(p); });
+    auto split = std::stable_partition(routines_.begin(), routines_.end(),
+                                       [&](const Pending& p) { return !isDue(p); });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(routines_.end()));
     routines_.erase(split, routines_.end());
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });

@@ -26,14 +26,14 @@
 namespace rt {
 
 struct Time {
-    double time = 0;            // scaled seconds since the first frame
-    double unscaledTime = 0;    // unscaled seconds since the first frame
-    float deltaTime = 0;        // scaled seconds of this frame (the fixed step inside fixedUpdate)
+    double time = 0;         // scaled seconds since the first frame
+    double unscaledTime = 0; // unscaled seconds since the first frame
+    float deltaTime = 0;     // scaled seconds of this frame (the fixed step inside fixedUpdate)
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
-    float timeScale = 1;        // 0 pauses scaled time, physics and timed waits
-    int maxStepsPerFrame = 8;   // catch-up cap for the fixed step after a long frame
-    long long frameCount = 0;   // frames run so far
+    float timeScale = 1;      // 0 pauses scaled time, physics and timed waits
+    int maxStepsPerFrame = 8; // catch-up cap for the fixed step after a long frame
+    long long frameCount = 0; // frames run so far
     bool inFixedStep = false;
 };
 
@@ -73,6 +73,8 @@ public:
     bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     // Replaces the running scene at the start of the next frame.
     void loadScene(const std::string& name);
+    // Builds the first scene at once, before any frame, as a host does at start-up.
+    void openScene(const std::string& name);
     // Replaces it once a background load of `frames` frames completes.
     void loadSceneAsync(const std::string& name, int frames = 3);
     const std::string& sceneName() const { return sceneName_; }

@@ -46,6 +46,8 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     // Static-instance slot cleared when the scene unloads, so no static outlives its component.
     std::vector<std::function<void()>> onSceneUnload;
+    // The component the class's static instance names, when it has one.
+    std::function<Id()> staticInstance;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -90,7 +92,8 @@ public:
     }
 
     void op(std::string name, void (T::*method)()) {
-        info_.ops.push_back({std::move(name), "", [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
+        info_.ops.push_back(
+            {std::move(name), "", [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
     }
     template <class A> void op(std::string name, void (T::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
@@ -108,9 +111,15 @@ public:
                              }});
     }
 
-    // Registers a static instance pointer so it is cleared when the scene unloads.
-    template <class P> void staticInstance(P& slot) {
-        info_.onSceneUnload.push_back([&slot] { slot = P{}; });
+    // Registers a static instance handle so it is cleared when the scene unloads and the driver can
+    // find the current instance through it.
+    template <class C> void staticInstance(Ref<C>& slot) {
+        info_.onSceneUnload.push_back([&slot] { slot = Ref<C>{}; });
+        info_.staticInstance = [&slot] { return slot.id(); };
+    }
+    template <class C> void staticInstance(C*& slot) {
+        info_.onSceneUnload.push_back([&slot] { slot = nullptr; });
+        info_.staticInstance = [&slot] { return slot ? slot->id() : Id{}; };
     }
 
 private:

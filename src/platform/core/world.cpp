@@ -62,6 +62,10 @@ Component& World::addComponent(GameObject& object, const ClassInfo& cls) {
     return c;
 }
 
+Component& World::addComponentDormant(GameObject& object, const ClassInfo& cls) {
+    return adopt(object, cls.create(), cls);
+}
+
 Component& World::adopt(GameObject& object, std::unique_ptr<Component> c, const ClassInfo& cls) {
     uint32_t index;
     if (!freeComponents_.empty()) {
@@ -273,7 +277,9 @@ void World::wakeAll() {
 void World::wake(GameObject& object) { wakeTree(object); }
 
 void World::eraseObject(GameObject& o) {
-    auto drop = [&](std::vector<Id>& list) { list.erase(std::remove(list.begin(), list.end(), o.id_), list.end()); };
+    auto drop = [&](std::vector<Id>& list) {
+        list.erase(std::remove(list.begin(), list.end(), o.id_), list.end());
+    };
     if (GameObject* p = o.parent())
         drop(p->children_);
     else
@@ -324,7 +330,8 @@ void World::flushDestroyed() {
         GameObject* o = object(id);
         if (GameObject* p = o->parent(); p && !p->destroyPending_) eraseObject(*o);
         if (!o->parent()) eraseObject(*o);
-        templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), id), templateRoots_.end());
+        templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), id),
+                             templateRoots_.end());
     }
     for (Id id : doomed) {
         ObjectSlot& slot = objects_[id.index];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/field_traits.h"
 #include "platform/core/object.h"
 
 namespace rt {
@@ -29,6 +30,8 @@ public:
 
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     Component& addComponent(GameObject& object, const ClassInfo& cls);
+    // Adds without waking: a scene under construction wakes as a whole once every field is filled.
+    Component& addComponentDormant(GameObject& object, const ClassInfo& cls);
     template <class T> T& addComponent(GameObject& object);
     // Destruction takes effect at the end of the frame; until then the object is still found.
     void destroy(GameObject& object);
@@ -92,6 +95,14 @@ private:
     std::vector<Id> pendingDestroy_;
     std::vector<Id> pendingComponentDestroy_;
     uint64_t nextSerial_ = 1;
+};
+
+template <> struct FieldTraits<TemplateRef> {
+    static std::string kind() { return "template"; }
+    static Value get(const TemplateRef& t) { return t.root.null() ? Value() : Value(t.root); }
+    static void set(TemplateRef& m, const Value& v) {
+        m = v.isNull() ? TemplateRef{} : TemplateRef{v.asId("template field")};
+    }
 };
 
 } // namespace rt

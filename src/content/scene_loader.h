@@ -1,0 +1,42 @@
+// Scene and level-template files: JSON object trees with components and their field values.
+//
+//   { "scene": "gLevelScene",
+//     "templates": { "level01": "levels/level01.json" },
+//     "objects": [ { "name": "Canvas", "tag": "Untagged", "active": true,
+//                    "position": [0, 0, 0], "euler": [0, 180, 0], "scale": [1, 1, 1],
+//                    "components": [ { "class": "UIManager", "fields": { "startScreen": "@Canvas/Start" } }
+//                    ], "children": [ ... ] } ] }
+//
+// A field that holds an object or a component takes "@path" (names from the scene root, or in a
+// template from the template's root); a template field takes "#name" of the "templates" table.
+// Every problem is reported as "file: place: what", and a file with any problem builds nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace rt::content {
+
+struct LoadReport {
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+// Builds the scene file `path` (relative to `contentDir`) into `world`. On any error the objects it
+// made are destroyed again and the report lists every problem found.
+LoadReport loadScene(World& world, const std::string& contentDir, const std::string& path);
+
+// Parses `text` as if it were the file `fileName`; templates are read from `contentDir`.
+LoadReport loadSceneText(World& world, const std::string& contentDir, const std::string& fileName,
+                         const std::string& text);
+
+// Registers every scene file in `contentDir`/scenes under the name its "scene" entry gives. Returns the
+// names in file order; files that cannot be read are logged and skipped.
+std::vector<std::string> registerScenes(Engine& engine, const std::string& contentDir);
+
+// The content folder the build was made with, or $RUNTOSS_CONTENT when that is set.
+std::string defaultContentDir();
+
+} // namespace rt::content

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "content/scene_loader.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+
+namespace {
+
+class LoaderProbe : public rt::Component {
+public:
+    int count = 0;
+    float speed = 0;
+    bool flag = false;
+    std::string label;
+    rt::Vec3 offset{};
+    rt::ObjectRef target;
+    rt::Ref<LoaderProbe> peer;
+    std::vector<rt::ObjectRef> list;
+    std::vector<rt::TemplateRef> levels;
+};
+
+} // namespace
+
+RT_CLASS(LoaderProbe) {
+    cls.field("count", &LoaderProbe::count);
+    cls.field("speed", &LoaderProbe::speed);
+    cls.field("flag", &LoaderProbe::flag);
+    cls.field("label", &LoaderProbe::label);
+    cls.field("offset", &LoaderProbe::offset);
+    cls.field("target", &LoaderProbe::target);
+    cls.field("peer", &LoaderProbe::peer);
+    cls.field("list", &LoaderProbe::list);
+    cls.field("levels", &LoaderProbe::levels);
+}
+
+class Loader : public ::testing::Test {
+protected:
+    rt::content::LoadReport load(const std::string& text) {
+        return rt::content::loadSceneText(engine.world(), RUNTOSS_TEST_DATA, "scene.json", text);
+    }
+    rt::Engine engine;
+};
+
+TEST_F(Loader, BuildsObjectsComponentsReferencesAndTemplates) {
+    auto report = load(R"({
+      "templates": { "small": "levels/small.json" },
+      "objects": [
+        { "name": "A", "tag": "Player", "position": [1, 2, 3], "euler": [0, 180, 0],
+          "components": [ { "class": "LoaderProbe", "fields": {
+            "count": 4, "speed": 0.5, "flag": true, "label": "hi", "offset": [1, 0, -1],
+            "target": "@B/C", "peer": "@B", "list": ["@A", "@B/C"], "levels": ["#small", "#small"] } } ] },
+        { "name": "B", "components": [ { "class": "LoaderProbe" } ],
+          "children": [ { "name": "C", "active": false } ] }
+      ] })");
+    ASSERT_TRUE(report.ok()) << report.errors[0];
+    auto& w = engine.world();
+    auto* a = w.findPath("A")->getComponent<LoaderProbe>();
+    EXPECT_EQ(a->count, 4);
+    EXPECT_FLOAT_EQ(a->speed, 0.5f);
+    EXPECT_TRUE(a->flag);
+    EXPECT_EQ(a->label, "hi");
+    EXPECT_EQ(a->target.get(), w.findPath("B/C"));
+    EXPECT_EQ(a->peer.get(), w.findPath("B")->getComponent<LoaderProbe>());
+    ASSERT_EQ(a->list.size(), 2u);
+    ASSERT_EQ(a->levels.size(), 2u);
+    EXPECT_EQ(w.findPath("A")->tag(), "Player");
+    EXPECT_FALSE(w.findPath("B/C")->activeSelf());
+
+    // The template stays out of the scene; its copy's internal reference points into the copy.
+    EXPECT_EQ(w.findWithTag("Obstacle"), nullptr);
+    rt::GameObject* level = w.instantiate(a->levels[0]);
+    ASSERT_NE(level, nullptr);
+    auto* probe = level->find("Target")->getComponent<LoaderProbe>();
+    EXPECT_EQ(probe->target.get(), level->find("Target"));
+    EXPECT_EQ(probe->count, 3);
+}
+
+struct BadCase {
+    const char* text;
+    const char* message;
+};
+
+class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(LoaderErrors, ReportFileAndPlaceAndBuildNothing) {
+    auto report = load(GetParam().text);
+    ASSERT_FALSE(report.ok());
+    EXPECT_NE(report.errors[0].find("scene.json: "), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[0].find(GetParam().message), std::string::npos) << report.errors[0];
+    engine.world().flushDestroyed();
+    EXPECT_EQ(engine.world().roots().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoaderErrors,
+    ::testing::Values(
+        BadCase{R"({"objects": [ {"name": "A"}, )", "not valid JSON"},
+        BadCase{R"([1, 2])", "one JSON object"},
+        BadCase{R"({"objects": [ {"name": "A", "components": [ {"class": "Nope"} ]} ]})",
+                "objects[0] (A).components[0]: unknown class \"Nope\""},
+        BadCase{
+            R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"cuont": 1}} ]} ]})",
+            "LoaderProbe has no field \"cuont\""},
+        BadCase{
+            R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"target": "@Z"}} ]} ]})",
+            "path \"Z\" does not resolve"},
+        BadCase{
+            R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"count": "x"}} ]} ]})",
+            "count: format error"},
+        BadCase{R"({"objects": [ {"name": "A", "position": [1, 2]} ]})", "position: has the wrong type"},
+        BadCase{R"({"objects": [ {"name": "A", "colour": 1} ]})", "unknown key \"colour\""},
+        BadCase{R"({"templates": {"x": "../../etc/passwd"}, "objects": []})", "cannot read ../../etc/passwd"},
+        BadCase{
+            R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"levels": ["#none"]}} ]} ]})",
+            "no template named \"none\""}));
