@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/sim_main.h"
+
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "usage: runtoss [sim|autoplay] ...\n");
+    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return rt::host::runSim(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: runtoss sim [options] [SCRIPT]\n");
     return 2;
 }

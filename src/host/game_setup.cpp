@@ -1,0 +1,24 @@
+#include "host/game_setup.h"
+
+#include "content/scene_loader.h"
+#include "host/platform_systems.h"
+#include "platform/core/log.h"
+
+namespace rt::host {
+
+std::unique_ptr<Engine> makeGameEngine(const GameOptions& options) {
+    auto engine = std::make_unique<Engine>();
+    engine->random().seed(options.seed);
+    std::string dir = options.contentDir.empty() ? content::defaultContentDir() : options.contentDir;
+    content::registerScenes(*engine, dir);
+    installPlatformSystems(*engine, options);
+    std::string first = options.firstScene.empty() ? kLoadingScene : options.firstScene;
+    if (!engine->hasScene(first)) {
+        logError("content " + dir + " has no scene \"" + first + "\"");
+        return nullptr;
+    }
+    engine->openScene(first);
+    return engine;
+}
+
+} // namespace rt::host

@@ -1,0 +1,109 @@
+#include "host/sim_main.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/driver.h"
+#include "host/game_setup.h"
+#include "platform/core/log.h"
+#include "platform/core/text.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt::host {
+namespace {
+
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "runtoss sim: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: runtoss sim [--content DIR] [--prefs FILE] [--scene NAME] [--fps N] [--seed N]\n"
+                 "                   [--frames N] [SCRIPT | -]\n");
+    return 2;
+}
+
+bool readScript(const std::string& path, std::string& text) {
+    std::ostringstream buf;
+    if (path == "-") {
+        buf << std::cin.rdbuf();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        buf << in.rdbuf();
+    }
+    text = buf.str();
+    return text.size() <= kMaxScriptBytes;
+}
+
+} // namespace
+
+int runSim(int argc, char** argv) {
+    GameOptions options;
+    std::string prefsPath, scriptPath;
+    int fps = 60, extraFrames = 0, seed = 1;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](int& out, int lo) {
+            std::string v;
+            return value(v) && tryParseInt(v, out) && out >= lo;
+        };
+        if (arg == "--content") {
+            if (!value(options.contentDir)) return usage("--content needs a folder");
+        } else if (arg == "--prefs") {
+            if (!value(prefsPath)) return usage("--prefs needs a file");
+        } else if (arg == "--scene") {
+            if (!value(options.firstScene)) return usage("--scene needs a name");
+        } else if (arg == "--fps") {
+            if (!number(fps, 1) || fps > 10000) return usage("--fps needs a whole number from 1 to 10000");
+        } else if (arg == "--seed") {
+            if (!number(seed, 0)) return usage("--seed needs a whole number");
+        } else if (arg == "--frames") {
+            if (!number(extraFrames, 0)) return usage("--frames needs a whole number");
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            return usage("unknown option " + arg);
+        } else if (scriptPath.empty()) {
+            scriptPath = arg;
+        } else {
+            return usage("only one script");
+        }
+    }
+    options.seed = static_cast<uint64_t>(seed);
+
+    std::string text;
+    if (!scriptPath.empty() && !readScript(scriptPath, text))
+        return usage("cannot read the script " + scriptPath);
+    std::vector<Command> commands;
+    ScriptError bad;
+    if (!parseScript(text, commands, bad)) {
+        std::fprintf(stderr, "script:%d: %s\n", bad.line, bad.why.c_str());
+        return 2;
+    }
+
+    setLogEchoLevel(LogLevel::Error);
+    setPrefs(prefsPath.empty() ? makeMemoryPrefs() : makeFilePrefs(prefsPath));
+    std::unique_ptr<Engine> engine = makeGameEngine(options);
+    if (!engine) return usage("the content has no scene \"" + options.firstScene + "\"");
+
+    Driver driver(*engine, DriverOptions{static_cast<double>(fps)}, [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+    std::string error;
+    RunResult result = driver.run(commands, error);
+    if (result == RunResult::Finished) driver.runFrames(extraFrames);
+    std::fflush(stdout);
+    engine.reset();
+    setPrefs(makeMemoryPrefs());
+    if (result == RunResult::Finished) return 0;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return result == RunResult::ScriptFault ? 2 : 3;
+}
+
+} // namespace rt::host

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built game's driver on a script through the shell, as tests and tools use it.
+SimRun sim(const std::string& script, const std::string& extra = "") {
+    auto dir = std::filesystem::temp_directory_path() / ("runtoss-driver-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "script.txt") << script;
+    std::string cmd = std::string(RUNTOSS_BINARY) + " sim --content " RUNTOSS_TEST_DATA "/content " + extra +
+                      " " + (dir / "script.txt").string() + " >" + (dir / "out.txt").string() + " 2>" +
+                      (dir / "err.txt").string();
+    SimRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    r.out = slurp(dir / "out.txt");
+    r.err = slurp(dir / "err.txt");
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+} // namespace
+
+TEST(Driver, RunsAScriptAndPrintsDumpLines) {
+    SimRun r = sim("frames 3\ndump object Canvas/Badge\ndump tag Panel\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"({"frame":3,"t":)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("position":[1,2,3])"), std::string::npos) << r.out;
+    // Only the active one of the two tagged objects is found.
+    EXPECT_NE(r.out.find(R"("objects":[{"path":"Canvas/Badge")"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Canvas/Panel\""), std::string::npos) << r.out;
+}
+
+TEST(Driver, QuotedNamesAndComments) {
+    SimRun r = sim("# a comment\n\nframes 1\ndump object \"Main Camera\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("name":"Main Camera")"), std::string::npos);
+}
+
+struct FaultCase {
+    const char* script;
+    int status;
+    const char* message;
+};
+
+class DriverFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DriverFaults, ExitStatusAndMessage) {
+    const FaultCase& c = GetParam();
+    SimRun r = sim(c.script);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriverFaults,
+    ::testing::Values(FaultCase{"frames 1\njump 3\n", 2, "script:2: unknown command"},
+                      FaultCase{"frames x\n", 2, "script:1: frames wants a count"},
+                      FaultCase{"frames 1\nclick Canvas/Nothing\n", 2, "script:2: no object at"},
+                      FaultCase{"call NoSuchClass.SimRun\n", 2, "script:1: no class"},
+                      FaultCase{"dump \"open\n", 2, "script:1: unterminated"},
+                      FaultCase{"until visible Canvas/Panel max 5\n", 3, "script:1: until ran out of frames"},
+                      FaultCase{"until pref Level = 1 max 2\n", 3, "until ran out"}));
+
+TEST(Driver, BadOptionIsStatusTwo) {
+    SimRun r = sim("", "--fps zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--fps"), std::string::npos);
+}
+
+TEST(Driver, PreferenceFileIsKeptAcrossRuns) {
+    auto file =
+        std::filesystem::temp_directory_path() / ("runtoss-prefs-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(file);
+    SimRun first =
+        sim("pref int totalCoinKey 150\npref float GiftBar 7.5\nframes 1\n", "--prefs " + file.string());
+    ASSERT_EQ(first.status, 0) << first.err;
+    SimRun second = sim("dump prefs\n", "--prefs " + file.string());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find(R"("totalCoinKey":{"type":"int","value":150})"), std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find(R"("GiftBar":{"type":"float","value":7.5})"), std::string::npos) << second.out;
+    std::filesystem::remove(file);
+}
+
+TEST(Driver, FreshStoreByDefault) {
+    SimRun r = sim("dump prefs\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("prefs":{})"), std::string::npos) << r.out;
+}
