@@ -83,7 +83,10 @@ public:
 
     void executionOrder(int order) { info_.executionOrder = order; }
 
-    template <class M> void field(std::string name, M T::*member) {
+    // `B` is T or a base of it, so a class can register the fields it inherits.
+    template <class M, class B>
+    requires std::is_base_of_v<B, T>
+    void field(std::string name, M B::*member) {
         using Traits = FieldTraits<M>;
         info_.fields.push_back(FieldInfo{
             std::move(name), Traits::kind(),
@@ -91,11 +94,15 @@ public:
             [member](Component& c, const Value& v) { Traits::set(static_cast<T&>(c).*member, v); }});
     }
 
-    void op(std::string name, void (T::*method)()) {
+    template <class B>
+    requires std::is_base_of_v<B, T>
+    void op(std::string name, void (B::*method)()) {
         info_.ops.push_back(
             {std::move(name), "", [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
     }
-    template <class A> void op(std::string name, void (T::*method)(A)) {
+    template <class A, class B>
+    requires std::is_base_of_v<B, T>
+    void op(std::string name, void (B::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         using Traits = FieldTraits<Arg>;
         info_.ops.push_back({std::move(name), Traits::kind(), [method](Component& c, const Value& v) {
