@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""Writes the game's scenes and level templates into content/.
+
+    tools/content/gen.py [CONTENT_DIR]
+
+The files are committed; run this after changing the layout here and commit what it wrote.
+"""
+
+import os
+import sys
+
+from levels import FINISH_Z, PLAYER_X, TARGET_Z, THROWER_X, make_level
+from scene_kit import (bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody, slider, trigger,
+                       write)
+
+LEVEL_COUNT = 24
+PLAYER_START = [-110, 119.6, 152]
+BOT_START = [144, 122.4, 160]
+THROWER_START = [THROWER_X, 119.6, 152]
+
+
+def animator(*params):
+    return comp("Animator", parameters=list(params))
+
+
+def character_model(material):
+    return obj("Model", comps=[comp("SkinnedMeshRenderer", mesh="Character", material=material,
+                                    blendShapes=["Smile", "Blink", "Frown"])])
+
+
+# --- the world of the level scene ----------------------------------------------------------------
+
+def player():
+    return obj("Player",
+               obj("Camera", tag="MainCamera", pos=[93, 130, -185], euler=[18, -20, 0],
+                   comps=[comp("Camera", fieldOfView=60, farClipPlane=3000)]),
+               character_model("PlayerSkin"),
+               obj("StepRayLower", pos=[0, -18, -8]),
+               obj("StepRayUpper", pos=[0, -15, -8]),
+               tag="Player", pos=PLAYER_START, euler=[0, 180, 0],
+               comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
+                      comp("CapsuleCollider", radius=6, height=38, center=[0, 1, 0], direction=1),
+                      animator("Velocity", "Lose", "Bump", "Swim", "Finish", "Alive", "Win", "Reset"),
+                      comp("LineRenderer", material="AimIdle", width=3),
+                      comp("CharacterControl", sliderT=ref("Canvas/PlayScreen/Progress"),
+                           healthBar=ref("Canvas/PlayScreen/Health"),
+                           healthText=ref("Canvas/PlayScreen/Health/HealthText"),
+                           sliderText=ref("Canvas/PlayScreen/Progress/ProgressText"),
+                           warningImage=ref("Canvas/PlayScreen/Warning"),
+                           rebornImage=ref("Canvas/PlayScreen/Reborn"),
+                           playerModel=ref("Player"), camera=ref("Player/Camera"),
+                           linemat="AimIdle", linemat2="AimActive", ParaNormalize=4,
+                           ball=ref("Ball"), ballBot=ref("Opponent/BallHolder")),
+                      comp("MovingUp", rigidBody=ref("Player"), stepRayLower=ref("Player/StepRayLower"),
+                           stepRayUpper=ref("Player/StepRayUpper"))])
+
+
+def aim_curve():
+    return obj("AimCurve",
+               obj("Point0", pos=[PLAYER_X, 150, FINISH_Z - 10]),
+               obj("Point1", pos=[265, 260, (FINISH_Z + TARGET_Z) / 2]),
+               obj("Point2", pos=[PLAYER_X, 115, TARGET_Z]),
+               comps=[comp("BezierCurve", lineRenderer=ref("Player"), point0=ref("AimCurve/Point0"),
+                           point1=ref("AimCurve/Point1"), point2=ref("AimCurve/Point2"), numPoints=50,
+                           pointposX=235, pointposY=115)])
+
+
+def ball():
+    return obj("Ball", pos=[PLAYER_X, 150, FINISH_Z - 10],
+               comps=[comp("MeshRenderer", mesh="Sphere", material="Ball"),
+                      comp("SphereCollider", radius=5),
+                      rigidbody(mass=1, gravity=True),
+                      comp("Shooting", sliderT=ref("Canvas/PlayScreen/Progress"),
+                           sliderText=ref("Canvas/PlayScreen/Progress/ProgressText"), player=ref("Player"),
+                           ballsText=ref("Canvas/PlayScreen/BallsText"), hitsText=ref("Canvas/PlayScreen/HitsText")),
+                      comp("HitBall")])
+
+
+def opponent():
+    return obj("Opponent", character_model("OpponentSkin"), obj("BallHolder", pos=[-36.28571, 0.4000015, 0]),
+               pos=BOT_START, euler=[0, 180, 0],
+               comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
+                      comp("CapsuleCollider", radius=6, height=38, center=[0, -2, 0], direction=1),
+                      animator("Velocity", "Swim"),
+                      comp("BotControl", playerModel=ref("Opponent"))])
+
+
+def thrower():
+    return obj("Thrower", character_model("ThrowerSkin"),
+               obj("ThrowerCamera", pos=[80, 240, -408], euler=[18, -10, 0], comps=[comp("Camera", fieldOfView=60)]),
+               pos=THROWER_START, euler=[0, 180, 0],
+               comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
+                      comp("CapsuleCollider", radius=6, height=38, center=[0, 1, 0], direction=1),
+                      animator("Velocity", "Finish"),
+                      comp("LineRenderer", material="AimIdle", width=3),
+                      comp("CharacterControlBOT", speedrun=9, camera=ref("Thrower/ThrowerCamera"),
+                           ball=ref("ThrowerBall"), ParaNormalize=4)])
+
+
+def thrower_curve():
+    return obj("ThrowerCurve",
+               obj("Point0", pos=[THROWER_X, 150, FINISH_Z - 40]),
+               obj("Point1", pos=[THROWER_X + 200, 260, (FINISH_Z + TARGET_Z) / 2]),
+               obj("Point2", pos=[THROWER_X, 115, TARGET_Z]),
+               comps=[comp("BezierCurveBOT", point0=ref("ThrowerCurve/Point0"), point1=ref("ThrowerCurve/Point1"),
+                           point2=ref("ThrowerCurve/Point2"), pointposX=-THROWER_X + 125, pointposY=115)])
+
+
+def thrower_balls():
+    return [obj("ThrowerBall", active=False, pos=[THROWER_X, 150, FINISH_Z - 40],
+                comps=[comp("MeshRenderer", mesh="Sphere", material="Ball"), comp("SphereCollider", radius=5),
+                       rigidbody(mass=1)]),
+            obj("BotShot", comps=[comp("BotShooting", botCharacter=ref("Thrower"), ball=ref("BotBall"))]),
+            obj("BotBall", active=False, pos=[THROWER_X, 130, FINISH_Z - 40],
+                comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=5)])]
+
+
+def onlookers():
+    crowd = []
+    for i, x in enumerate([-330, -290, 190, 230]):
+        tag = "Win" if i % 2 == 0 else "Lose"
+        crowd.append(obj(f"Fan{i}", character_model("Fan"), tag=tag, pos=[x, 119.6, TARGET_Z + 120], euler=[0, 90, 0],
+                         comps=[animator("WinLose", "Winint", "Loseint"),
+                                comp("WinLoseAnim", winint=i % 3, loseint=i % 2, velocity=0.2, speedrun=2),
+                                comp("CapsuleCollider", radius=6, height=38, direction=1),
+                                comp("Rigidbody", useGravity=False, freezeRotation=True)]))
+    crowd.append(trigger("StopWin", [-250, 120, TARGET_Z + 120], [20, 60, 40], "StopWin"))
+    for i, x in enumerate([-360, -330, -300]):
+        crowd.append(obj(f"Bench{i}", character_model("Fan"), tag="Sit" if i % 2 else "Stand",
+                         pos=[x, 110, TARGET_Z - 80], comps=[animator("SitStandControl", "Stand"),
+                                                             comp("BenchAnim", standSpeed=6 + i)]))
+    crowd.append(obj("Host", character_model("Host"), pos=[60, 119.6, FINISH_Z - 40], euler=[0, 200, 0],
+                     comps=[animator("Vandu"), comp("Vandu", vandunumber=2)]))
+    crowd.append(obj("Flag", pos=[PLAYER_X, 170, FINISH_Z - 5],
+                     comps=[comp("MeshRenderer", mesh="Cube", material="Finish"), comp("Rotator", rotationSpeed=45)]))
+    return crowd
+
+
+# --- the interface of the level scene ------------------------------------------------------------
+
+def hide(path):
+    return bind(path, "GameObject", "SetActive", False)
+
+
+def show(path):
+    return bind(path, "GameObject", "SetActive", True)
+
+
+def sound(cue):
+    return bind("Sound", "AudioClipScript", cue)
+
+
+def play_screen():
+    icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBase") for i in range(5)]
+    return panel("PlayScreen",
+                 slider("Progress", 0, 850, 800, 40),
+                 label("LevelText", 0, 920, "1", size=56),
+                 label("BallsText", -300, 760, "Balls : 0", size=48, w=400),
+                 label("HitsText", 300, 760, "Hits : 0", size=48, w=400),
+                 obj("Health", label("HealthText", 0, 0, "Health: % 100", size=40, w=420),
+                     comps=[rect(0, 620, 420, 40), comp("Slider", minValue=0.0, maxValue=1.0, value=1.0),
+                            comp("Image", sprite="Bar", color=[0.9, 0.2, 0.25, 1])]),
+                 obj("Tally", *icons, comps=[rect(0, 0, 10, 10),
+                                             comp("EnemyUIController", baseIcon="EnemyBase", airIcon="EnemyAir",
+                                                  tickIcon="EnemyTick",
+                                                  enemysIcon=[ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}")
+                                                              for i in range(5)])]),
+                 image("Warning", 0, 0, 1080, 1920, "Warning", color=[1, 0, 0, 0.35], active=False,
+                       extra=[comp("CanvasGroup", alpha=0.0)]),
+                 image("Reborn", 0, 0, 1080, 1920, "Reborn", color=[1, 1, 1, 0.4], active=False),
+                 active=False, color=(0, 0, 0, 0))
+
+
+def win_screen():
+    return panel("WinScreen",
+                 label("Title", 0, 620, "LEVEL COMPLETE", size=96),
+                 image("StarAnim", 0, 380, 300, 300, "Star"),
+                 image("StarFX", 0, 380, 420, 420, "StarGlow", color=[1, 0.9, 0.3, 0.5]),
+                 label("Amount", 0, 160, "50", size=110),
+                 label("Gained", 0, 40, "50", size=56, active=False),
+                 obj("GiftBar",
+                     image("Back", 0, 0, 700, 60, "Bar", color=[0.15, 0.15, 0.2, 1]),
+                     image("Fill", 0, 0, 700, 60, "Bar", color=[1, 0.75, 0.2, 1], fill=0.0),
+                     label("Percent", 0, 0, "%0", size=44),
+                     image("CloseBox", 420, 0, 110, 110, "GiftClosed"),
+                     image("OpenBox", 420, 0, 110, 110, "GiftOpen", active=False),
+                     comps=[rect(0, -120, 700, 60),
+                            comp("BoxBar", Bar=ref("Canvas/WinScreen/GiftBar/Fill"),
+                                 CloseBox=ref("Canvas/WinScreen/GiftBar/CloseBox"),
+                                 OpenBox=ref("Canvas/WinScreen/GiftBar/OpenBox"),
+                                 percentText=ref("Canvas/WinScreen/GiftBar/Percent"),
+                                 backImage=ref("Canvas/WinScreen/GiftBar/Back"),
+                                 frontImage=ref("Canvas/WinScreen/GiftBar/Fill"), fill=0.0, lerpSpeed=2.0)]),
+                 button("Claim", 0, -330, 520, 140, "CLAIM",
+                        [bind("Canvas/WinScreen", "WinCoinScript", "Gain"), hide("Canvas/WinScreen/Claim"),
+                         sound("ButtonSound")]),
+                 button("AdDouble", 0, -500, 520, 130, "x2 COINS",
+                        [bind("Ads", "GoogleAdMobController", "ShowRewardedAd"), hide("Canvas/WinScreen/AdDouble")],
+                        color=(0.95, 0.55, 0.1, 1)),
+                 button("Continue", 0, -680, 520, 140, "CONTINUE",
+                        [bind("Canvas", "UIManager", "NextScene"), hide("Canvas/WinScreen/Continue"),
+                         show("Canvas/WinScreen/Claim"), sound("ButtonSound")],
+                        color=(0.25, 0.75, 0.35, 1)))
+
+
+def lose_screen(name, ad_name, title):
+    return panel(name,
+                 label("Title", 0, 500, title, size=96),
+                 button(ad_name, 0, 0, 560, 150, "REVIVE" if name == "LoseScreen" else "+3 BALLS",
+                        [bind("Ads", "GoogleAdMobController", "ShowRewardedAd"), hide(f"Canvas/{name}/{ad_name}")],
+                        color=(0.95, 0.55, 0.1, 1)),
+                 button("Replay", 0, -250, 520, 140, "REPLAY",
+                        [bind("Canvas", "UIManager", "Replay"), sound("ButtonSound")]))
+
+
+def chest_screen():
+    chests = []
+    for i in range(9):
+        x, y = -300 + 300 * (i % 3), 400 - 300 * (i // 3)
+        chests.append(button(f"Chest{i}", x, y, 240, 240, "",
+                             [bind("Canvas/ChestScreen", "ChestUI", "GetCoin",
+                                   ref(f"Canvas/ChestScreen/Chest{i}/Amount")),
+                              bind(f"Canvas/ChestScreen/Chest{i}", "Button", "SetInteractable", False),
+                              show(f"Canvas/ChestScreen/Chest{i}/Amount"), sound("ChestSound")],
+                             color=(0.6, 0.4, 0.2, 1)))
+        chests[-1]["children"].append(label("Amount", 0, 0, "0", size=64, active=False))
+    keys = [image(f"Key{i}", -120 + 120 * i, 760, 90, 90, "Key") for i in range(3)]
+    screen = panel("ChestScreen",
+                   label("Title", 0, 880, "OPEN 3 CHESTS", size=80),
+                   *keys, *chests,
+                   label("Haul", 0, -560, "0", size=80),
+                   image("Star", 0, -560, 240, 240, "Star", active=False),
+                   button("Leave", 0, -760, 520, 140, "CONTINUE",
+                          [bind("Canvas/ChestScreen", "ChestUI", "ChestReset")], active=False,
+                          color=(0.25, 0.75, 0.35, 1)))
+    screen["components"].append(
+        comp("ChestUI", contBtn=ref("Canvas/ChestScreen/Leave"),
+             coinQuantities=[ref(f"Canvas/ChestScreen/Chest{i}/Amount") for i in range(9)],
+             starImg=ref("Canvas/ChestScreen/Star"), winCoinTx=ref("Canvas/ChestScreen/Haul"),
+             totCoinTx=ref("Canvas/TopBar/Coins"), keyList=[ref(f"Canvas/ChestScreen/Key{i}") for i in range(3)]))
+    return screen
+
+
+def canvas():
+    win = win_screen()
+    win["components"].append(comp("WinCoinScript", gainedCoin=ref("Canvas/WinScreen/Amount"),
+                                  totCoinTx=ref("Canvas/TopBar/Coins"), amount=ref("Canvas/WinScreen/Gained")))
+    ui = comp("UIManager", levelNo=ref("Canvas/PlayScreen/LevelText"),
+              startScreen=ref("Canvas/StartScreen"), playScreen=ref("Canvas/PlayScreen"),
+              winScreen=ref("Canvas/WinScreen"), loseScreen=ref("Canvas/LoseScreen"),
+              loseScreen2=ref("Canvas/LoseScreen2"), chestScreen=ref("Canvas/ChestScreen"),
+              levelScreen=ref("Canvas/LevelScreen"), playShootScreen=ref("Canvas/PlayShootScreen"),
+              loadingScreen=ref("Canvas/LoadingScreen"), totalCoinText=ref("Canvas/TopBar/Coins"),
+              starAnim=ref("Canvas/WinScreen/StarAnim"), starFX=ref("Canvas/WinScreen/StarFX"),
+              contBut=ref("Canvas/WinScreen/Continue"), adButton1=ref("Canvas/LoseScreen/AdRevive"),
+              adButton2=ref("Canvas/LoseScreen2/AdBalls"), adButton3=ref("Canvas/WinScreen/AdDouble"))
+    start = panel("StartScreen",
+                  label("Title", 0, 560, "RUNTOSS", size=150),
+                  label("Hint", 0, 300, "HOLD TO RUN - DRAG TO THROW", size=48),
+                  button("Start", 0, -200, 600, 170, "TAP TO PLAY",
+                         [bind("Canvas", "UIManager", "PlayGameUI"), hide("Ball"), sound("ButtonSound")],
+                         color=(0.25, 0.75, 0.35, 1)),
+                  button("Chests", -260, -520, 400, 130, "CHESTS", [bind("Canvas", "UIManager", "ChestGameUI")],
+                         color=(0.6, 0.4, 0.2, 1)),
+                  button("Levels", 260, -520, 400, 130, "LEVEL", [bind("Canvas", "UIManager", "LevelGameUI")]),
+                  active=True, color=(0, 0, 0, 0.25))
+    level = panel("LevelScreen",
+                  label("Title", 0, 400, "NEXT LEVEL", size=96),
+                  button("Play", 0, -200, 560, 150, "PLAY", [bind("Canvas", "UIManager", "PlayGameUI"), hide("Ball")],
+                         color=(0.25, 0.75, 0.35, 1)))
+    loading = panel("LoadingScreen", label("Title", 0, 0, "LOADING", size=96), color=(0.1, 0.1, 0.15, 1))
+    top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"),
+              label("Coins", 440, 880, "0", size=56, w=200), comps=[rect(0, 0, 10, 10)])
+    return obj("Canvas", loading, start, play_screen(), win, lose_screen("LoseScreen", "AdRevive", "OUT OF HEALTH"),
+               lose_screen("LoseScreen2", "AdBalls", "OUT OF BALLS"), chest_screen(), level,
+               panel("PlayShootScreen", color=(0, 0, 0, 0)), top,
+               comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                           anchoredPosition=[0, 0], sizeDelta=[0, 0]), ui])
+
+
+def game_objects():
+    levels = [f"#level{n:02d}" for n in range(1, LEVEL_COUNT + 1)]
+    return [
+        obj("GameManager", comps=[comp("GameManager", levNo=ref("Canvas/PlayScreen/LevelText"), levels=levels),
+                                  comp("gGameManager")]),
+        obj("Sound", comps=[comp("AudioSource"),
+                            comp("AudioClipScript", audioSource=ref("Sound"), buttonAudio="button", coinAudio="coin",
+                                 winAudio="win", loseAudio="lose", startAudio="start", chestAudio="chest",
+                                 switchAudio="switch", swimAudio="swim", runAudio="run", bumpAudio="bump",
+                                 hitAudio="hit", awardScreen=ref("Canvas/ChestScreen/Star"),
+                                 coinScreen=ref("Canvas/WinScreen/Gained"))]),
+        obj("Music", comps=[comp("AudioSource", clip="music", loop=True, volume=0.5),
+                            comp("MusicSettings", music=ref("Music"))]),
+        obj("Ads", comps=[comp("GoogleAdMobController"), comp("Analityc")]),
+    ]
+
+
+def level_scene():
+    templates = {f"level{n:02d}": f"levels/level{n:02d}.json" for n in range(1, LEVEL_COUNT + 1)}
+    objects = game_objects() + [canvas(), player(), aim_curve(), ball(), opponent(), thrower(), thrower_curve()]
+    objects += thrower_balls() + onlookers()
+    return {"scene": "gLevelScene", "templates": templates, "objects": objects}
+
+
+def loading_scene():
+    return {"scene": "Loading", "objects": [
+        obj("Main Camera", tag="MainCamera", pos=[0, 1, -10], comps=[comp("Camera")]),
+        obj("Canvas",
+            label("Title", 0, 300, "RUNTOSS", size=150),
+            slider("Progress", 0, -300, 800, 50),
+            comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                        anchoredPosition=[0, 0], sizeDelta=[0, 0]),
+                   comp("LoadingSelf", sliderSelf=ref("Canvas/Progress")),
+                   comp("LoadingBar", sliderSelf=ref("Canvas/Progress"))]),
+    ]}
+
+
+def shop_items(prefix, count, prices, with_use):
+    items = []
+    for i in range(count):
+        x, y = -300 + 300 * (i % 3), 200 - 420 * (i // 3)
+        kids = [image("Picture", 0, 60, 200, 200, f"Skin{i}"), label("Price", 0, -80, str(prices[i]), size=48)]
+        kids.append(button("Buy", 0, -150, 220, 90, "BUY", [bind(f"Canvas/{prefix}", "NewShopManager" if with_use
+                                                                  else "ShopManager", "buy", i)], size=44))
+        if with_use:
+            kids.append(button("Use", 0, -150, 220, 90, "USE",
+                               [bind(f"Canvas/{prefix}", "NewShopManager", "use", i)], size=44, active=False))
+        items.append(obj(f"Item{i}", *kids, comps=[rect(x, y, 260, 400)]))
+    return items
+
+
+def home_panel():
+    return panel("Home",
+                 label("Title", 0, 640, "RUNTOSS", size=150),
+                 button("Play", 0, 100, 600, 170, "PLAY", [bind("Canvas", "SceneLink", "Load")],
+                        color=(0.25, 0.75, 0.35, 1)),
+                 button("ShopButton", -260, -200, 400, 130, "SHOP", [show("Canvas/Shop"), hide("Canvas/Home")]),
+                 button("SkinsButton", 260, -200, 400, 130, "SKINS", [show("Canvas/Skins"), hide("Canvas/Home")]),
+                 active=True, color=(0.1, 0.12, 0.2, 1))
+
+
+def shop_panel():
+    p = panel("Shop", label("Title", 0, 800, "SHOP", size=110), image("Main", 0, 560, 260, 260, "Skin0"),
+              *shop_items("Shop", 3, [150, 150, 150], False),
+              obj("Bought", label("Text", 0, 0, "BOUGHT!", size=80), active=False, comps=[rect(0, -600, 600, 120)]),
+              button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Shop")]))
+    p["components"].append(comp(
+        "ShopManager", mainCustomImage=ref("Canvas/Shop/Main"), boughtScreen=ref("Canvas/Shop/Bought"),
+        priceText=ref("Canvas/Shop/Item0/Price"),
+        customImages=[ref(f"Canvas/Shop/Item{i}/Picture") for i in range(3)],
+        buyButtons=[ref(f"Canvas/Shop/Item{i}/Buy") for i in range(3)]))
+    return p
+
+
+def skins_panel():
+    prices = [100, 200, 300, 400, 500, 750]
+    p = panel("Skins", label("Title", 0, 800, "SKINS", size=110), image("Main", 0, 560, 260, 260, "Skin0"),
+              *shop_items("Skins", 6, prices, True),
+              button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Skins")]))
+    p["components"].append(comp(
+        "NewShopManager", mainCustomImage=ref("Canvas/Skins/Main"), totalCoin=ref("Canvas/TopBar/Coins"),
+        customImages=[ref(f"Canvas/Skins/Item{i}/Picture") for i in range(6)],
+        buyButtons=[ref(f"Canvas/Skins/Item{i}/Buy") for i in range(6)],
+        useButtons=[ref(f"Canvas/Skins/Item{i}/Use") for i in range(6)],
+        priceTexts=[ref(f"Canvas/Skins/Item{i}/Price") for i in range(6)]))
+    return p
+
+
+def home_scene():
+    top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"), label("Coins", 440, 880, "0", size=56, w=200),
+              comps=[rect(0, 0, 10, 10)])
+    return {"scene": "UIFullScene", "objects": [
+        obj("Main Camera", tag="MainCamera", pos=[0, 1, -10], comps=[comp("Camera")]),
+        obj("Canvas", home_panel(), shop_panel(), skins_panel(), top,
+            comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                        anchoredPosition=[0, 0], sizeDelta=[0, 0]),
+                   comp("SceneLink", scene="gLevelScene")]),
+        obj("Replay", comps=[comp("ReplayButton"), comp("NewBehaviourScript", screen=ref("Canvas/Home/Title"))]),
+    ]}
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    os.makedirs(os.path.join(root, "levels"), exist_ok=True)
+    write(os.path.join(root, "scenes", "loading.json"), loading_scene())
+    write(os.path.join(root, "scenes", "level.json"), level_scene())
+    write(os.path.join(root, "scenes", "home.json"), home_scene())
+    for n in range(1, LEVEL_COUNT + 1):
+        write(os.path.join(root, "levels", f"level{n:02d}.json"), make_level(n))
+
+
+if __name__ == "__main__":
+    main()

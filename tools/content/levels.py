@@ -1,0 +1,147 @@
+"""The level templates: a course per lane toward -z, the finish lines and the throwing targets.
+
+Lanes (world x): the player at -110, the opponent runner at 144, the opponent thrower at 400. The floor
+top is at y = 100 everywhere; runners start near z = 150 and finish at z = -1200 (the thrower at
+-1230, past its shot line at -1196). The targets stand around z = -1600, where the aim curve ends.
+"""
+
+import random
+
+from scene_kit import box, comp, obj, rigidbody, trigger
+
+PLAYER_X, BOT_X, THROWER_X = -110.0, 144.0, 400.0
+FLOOR_TOP = 100.0
+START_Z, FINISH_Z, THROWER_FINISH_Z = 200.0, -1200.0, -1230.0
+TARGET_Z = -1600.0
+LANE_W = 70.0
+
+
+def floor(name, x, z0, z1, width=LANE_W, tag="Floor", material="Ground", top=FLOOR_TOP):
+    length = z0 - z1
+    return box(name, [x, top - 5, (z0 + z1) / 2], [width, 10, length], tag=tag, material=material)
+
+
+def lane_floor(prefix, x, waters, z_end):
+    """Floor pieces between the water stretches, the water itself and its two triggers."""
+    parts, z = [], START_Z
+    for i, (w0, w1) in enumerate(waters):
+        parts.append(floor(f"{prefix}Floor{i}", x, z, w0))
+        parts.append(floor(f"{prefix}Water{i}", x, w0, w1, tag="Water", material="Water", top=FLOOR_TOP - 8))
+        parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 2], [LANE_W, 60, 4], "SwimIn"))
+        parts.append(trigger(f"{prefix}SwimOut{i}", [x, FLOOR_TOP + 20, w1 + 2], [LANE_W, 60, 4], "SwimOut"))
+        z = w1
+    parts.append(floor(f"{prefix}Floor{len(waters)}", x, z, z_end))
+    return parts
+
+
+def slider_block(name, x, z, tag, kind, speed, distance, height=40, depth=10, material="Obstacle"):
+    """A block that slides across the lane ("leftright" starts toward -x) or rises and sinks."""
+    if kind in ("leftright", "rightleft"):
+        # Start beside the lane so it sweeps right across it.
+        side = 1 if kind == "leftright" else -1
+        bx = x + side * (distance / 2)
+        pos, size = [bx, FLOOR_TOP + height / 2, z], [20, height, depth]
+    else:
+        pos, size = [x, FLOOR_TOP + height / 2, z], [LANE_W, height, depth]
+    return box(name, pos, size, tag=tag, material=material,
+               extra=[comp("Animations", type=kind, speed=speed, distance=distance)],
+               body=rigidbody(gravity=False, kinematic=True))
+
+
+def spinner(name, x, z, speed, tag="Engel"):
+    """A long bar turning about y over the lane."""
+    bar = box("Bar", [0, 0, 0], [90, 8, 8], tag=tag, material="Obstacle", body=rigidbody(gravity=False, kinematic=True))
+    return obj(name, bar, pos=[x, FLOOR_TOP + 12, z], comps=[comp("Rotator", rotationSpeed=speed)])
+
+
+def target(kind, i, x, y, z):
+    tag = {"o": "Obstacle", "m": "MobileObstacle", "h": "HangingObstacle"}[kind]
+    body = rigidbody(mass=1, gravity=(kind == "o"))
+    return box(f"Target{i}", [x, y, z], [16, 30, 16], tag=tag, material="Target", body=body)
+
+
+def targets(spec, rng):
+    """`spec` is a string of target kinds: o standing, m on a moving rail, h hanging."""
+    parts = [box("TargetStand", [-110, FLOOR_TOP - 5, TARGET_Z], [520, 10, 80], tag="Floor", material="Stand")]
+    xs = sorted(rng.sample(range(-300, 81, 24), len(spec)))
+    movers = 0
+    for i, (kind, x) in enumerate(zip(spec, xs)):
+        if kind == "o":
+            parts.append(target("o", i, x, FLOOR_TOP + 15, TARGET_Z))
+        elif kind == "h":
+            parts.append(box(f"Rope{i}", [x, FLOOR_TOP + 110, TARGET_Z], [2, 60, 2], material="Rope", solid=False))
+            parts.append(target("h", i, x, FLOOR_TOP + 65, TARGET_Z))
+        else:
+            movers += 1
+            rail = obj(f"Rail{i}", pos=[x + 30, FLOOR_TOP + 2, TARGET_Z - 20],
+                       comps=[comp("Animations", type="leftright", speed=3 + movers, distance=60)])
+            rail["children"] = [target("m", i, 0, 13, 0)]
+            parts.append(rail)
+    return parts
+
+
+def bot_targets(count=5):
+    return [box(f"BotTarget{i}", [THROWER_X - 60 + 30 * i, FLOOR_TOP + 15, TARGET_Z], [16, 30, 16], tag="BotObstacle",
+                material="Target", body=rigidbody(mass=1))
+            for i in range(count)] + [box("BotStand", [THROWER_X, FLOOR_TOP - 5, TARGET_Z], [200, 10, 80], tag="Floor",
+                                          material="Stand")]
+
+
+# Difficulty rises over the first twenty: more obstacles, quicker, water and platforms, more targets.
+def level_plan(n):
+    rng = random.Random(1000 + n)
+    engels = min(2 + n // 2, 9)
+    waters = [] if n < 3 else [(-300.0, -420.0)] if n < 9 else [(-250.0, -360.0), (-760.0, -880.0)]
+    platforms = 0 if n < 6 else 1 if n < 14 else 2
+    kinds = "o" * min(1 + n // 3, 4)
+    if n >= 4:
+        kinds += "m" * (1 + (n >= 12))
+    if n >= 7:
+        kinds += "h" * (1 + (n >= 16))
+    speed = 5 + min(n, 20) * 0.25
+    return rng, engels, waters, platforms, kinds[:7], speed
+
+
+def free_spots(waters, count, rng, lo=-80.0, hi=-1120.0, gap=90.0):
+    """Course positions for obstacles that keep clear of the water and of one another."""
+    spots, tries = [], 0
+    while len(spots) < count and tries < 5000:
+        tries += 1
+        z = rng.uniform(hi, lo)
+        if any(w1 - 40 <= z <= w0 + 40 for w0, w1 in waters):
+            continue
+        if all(abs(z - s) >= gap for s in spots):
+            spots.append(z)
+    return sorted(spots, reverse=True)
+
+
+def make_level(n):
+    rng, engels, waters, platforms, kinds, speed = level_plan(n)
+    parts = []
+    parts += lane_floor("", PLAYER_X, waters, FINISH_Z - 60)
+    parts += lane_floor("Bot", BOT_X, waters, FINISH_Z - 60)
+    parts.append(floor("ThrowerFloor", THROWER_X, START_Z, THROWER_FINISH_Z - 60))
+    parts.append(trigger("Finish", [PLAYER_X, FLOOR_TOP + 30, FINISH_Z], [240, 100, 6], "Finish"))
+    parts.append(trigger("BotFinish", [BOT_X, FLOOR_TOP + 30, FINISH_Z], [120, 100, 6], "Finish"))
+    parts.append(trigger("ThrowerFinish", [THROWER_X, FLOOR_TOP + 30, THROWER_FINISH_Z], [120, 100, 6], "Finish"))
+
+    spots = free_spots(waters, engels + platforms, rng)
+    kinds_cycle = ["leftright", "rightleft", "updown"]
+    for i, z in enumerate(spots):
+        if i < platforms * 2 and i % 2 == 1:
+            parts.append(slider_block(f"Platform{i}", PLAYER_X, z, "Platform", "leftright", speed * 0.8, 110,
+                                      height=20, depth=30, material="Platform"))
+            continue
+        style = kinds_cycle[(i + n) % 3] if n >= 2 else kinds_cycle[i % 2]
+        if n >= 10 and i % 4 == 3:
+            parts.append(spinner(f"Spinner{i}", PLAYER_X, z, 40 + 4 * n))
+            continue
+        dist = 60 if style == "updown" else 110
+        parts.append(slider_block(f"Engel{i}", PLAYER_X, z, "Engel", style, speed, dist))
+    # The opponent runner waits at gates of its own.
+    for i, z in enumerate(free_spots(waters, 2 + n // 6, random.Random(n), gap=200)):
+        parts.append(slider_block(f"BotGate{i}", BOT_X, z, None, "updown", speed, 60, material="Gate"))
+
+    parts += targets(kinds, rng)
+    parts += bot_targets()
+    return {"root": obj("Level", *parts, tag="Level")}

@@ -1,0 +1,115 @@
+"""Small builders for scene and level files: objects, components, UI elements and buttons.
+
+Every builder returns plain dicts in the scene file format that src/content/scene_loader.h reads, so
+the generated files can be read and edited by hand as well.
+"""
+
+import json
+
+
+def obj(name, *children, tag=None, active=True, pos=None, euler=None, scale=None, comps=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(v, 4) for v in pos]
+    if euler is not None:
+        o["euler"] = list(euler)
+    if scale is not None:
+        o["scale"] = list(scale)
+    if comps:
+        o["components"] = comps
+    kids = [c for c in children if c]
+    if kids:
+        o["children"] = kids
+    return o
+
+
+def comp(cls, **fields):
+    c = {"class": cls}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def ref(path):
+    return "@" + path
+
+
+# --- 3D pieces ---------------------------------------------------------------------------------
+
+def box(name, pos, size, tag=None, material="Ground", trigger=False, solid=True, extra=None, body=None,
+        active=True, euler=None, children=()):
+    """A visible box whose collider matches its scale (the mesh is a unit cube)."""
+    comps = [comp("MeshRenderer", mesh="Cube", material=material)]
+    if solid or trigger:
+        comps.append(comp("BoxCollider", size=[1, 1, 1], isTrigger=trigger))
+    if body:
+        comps.append(body)
+    comps += extra or []
+    return obj(name, *children, tag=tag, pos=pos, scale=size, euler=euler, comps=comps, active=active)
+
+
+def trigger(name, pos, size, tag):
+    """An invisible trigger volume."""
+    return obj(name, tag=tag, pos=pos, scale=size, comps=[comp("BoxCollider", size=[1, 1, 1], isTrigger=True)])
+
+
+def rigidbody(mass=1.0, gravity=True, kinematic=False, freeze=False, drag=0.0):
+    return comp("Rigidbody", mass=mass, useGravity=gravity, isKinematic=kinematic, freezeRotation=freeze,
+                drag=drag)
+
+
+# --- UI pieces ---------------------------------------------------------------------------------
+
+def rect(x, y, w, h, anchor=(0.5, 0.5)):
+    """A rectangle centred on (x, y) pixels from its anchor on the 1080 x 1920 canvas."""
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=[0.5, 0.5],
+                anchoredPosition=[x, y], sizeDelta=[w, h])
+
+
+def panel(name, *children, active=False, color=(0, 0, 0, 0.55), tag=None):
+    return obj(name, *children, active=active, tag=tag,
+               comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                           anchoredPosition=[0, 0], sizeDelta=[0, 0]),
+                      comp("Image", sprite="Panel", color=list(color))])
+
+
+def label(name, x, y, text, size=64, w=900, h=110, color=(1, 1, 1, 1), anchor=(0.5, 0.5), active=True):
+    return obj(name, active=active,
+               comps=[rect(x, y, w, h, anchor), comp("Text", text=text, fontSize=size, color=list(color))])
+
+
+def image(name, x, y, w, h, sprite, color=(1, 1, 1, 1), fill=1.0, anchor=(0.5, 0.5), active=True, extra=None,
+          children=()):
+    return obj(name, *children, active=active,
+               comps=[rect(x, y, w, h, anchor), comp("Image", sprite=sprite, color=list(color), fillAmount=fill)]
+               + (extra or []))
+
+
+def slider(name, x, y, w, h, value=0.0, color=(0.3, 0.85, 0.35, 1), anchor=(0.5, 0.5)):
+    return obj(name, comps=[rect(x, y, w, h, anchor),
+                            comp("Slider", minValue=0.0, maxValue=1.0, value=value),
+                            comp("Image", sprite="Bar", color=list(color))])
+
+
+def bind(target, cls, op, arg=None):
+    b = {"target": ref(target), "class": cls, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, x, y, w, h, caption, bindings, color=(0.2, 0.6, 1.0, 1), size=60, active=True,
+           anchor=(0.5, 0.5), extra=None):
+    return obj(name, label("Label", 0, 0, caption, size=size, w=w, h=h), active=active,
+               comps=[rect(x, y, w, h, anchor), comp("Image", sprite="Button", color=list(color)),
+                      comp("Button", interactable=True, bindings=bindings)] + (extra or []))
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
