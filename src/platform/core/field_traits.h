@@ -43,6 +43,16 @@ template <> struct FieldTraits<Color> {
     static Value get(Color v) { return v; }
     static void set(Color& m, const Value& v) { m = v.asColor("colour field"); }
 };
+// Screen-space pairs (anchors, pivots, sizes) are kept as [x, y] lists.
+template <> struct FieldTraits<Vec2> {
+    static std::string kind() { return "vec2"; }
+    static Value get(Vec2 v) { return std::vector<Value>{Value(v.x), Value(v.y)}; }
+    static void set(Vec2& m, const Value& v) {
+        const auto& items = v.asList("pair field");
+        if (items.size() != 2) throw FormatError("pair field wants [x, y], got " + v.describe());
+        m = Vec2{items[0].asFloat("pair field"), items[1].asFloat("pair field")};
+    }
+};
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string kind() { return "int"; }
     static Value get(E v) { return static_cast<int>(v); }
@@ -51,7 +61,9 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <> struct FieldTraits<ObjectRef> {
     static std::string kind() { return "object"; }
     static Value get(const ObjectRef& r) { return r ? Value(r.id()) : Value(); }
-    static void set(ObjectRef& m, const Value& v) { m = v.isNull() ? ObjectRef() : ObjectRef(v.asId("object field")); }
+    static void set(ObjectRef& m, const Value& v) {
+        m = v.isNull() ? ObjectRef() : ObjectRef(v.asId("object field"));
+    }
 };
 
 // A reference to a component: stored in content as the object that carries it.

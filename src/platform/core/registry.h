@@ -94,6 +94,22 @@ public:
             [member](Component& c, const Value& v) { Traits::set(static_cast<T&>(c).*member, v); }});
     }
 
+    // A field read and written through the class's own accessors, for values the class keeps in
+    // range (a slider's value, an image's fill amount).
+    template <class V, class B>
+    requires std::is_base_of_v<B, T>
+    void property(std::string name, V (B::*getter)() const, void (B::*setter)(V)) {
+        using Traits = FieldTraits<std::remove_cvref_t<V>>;
+        info_.fields.push_back(FieldInfo{
+            std::move(name), Traits::kind(),
+            [getter](const Component& c) { return Traits::get((static_cast<const T&>(c).*getter)()); },
+            [setter](Component& c, const Value& v) {
+                std::remove_cvref_t<V> value{};
+                Traits::set(value, v);
+                (static_cast<T&>(c).*setter)(value);
+            }});
+    }
+
     template <class B>
     requires std::is_base_of_v<B, T>
     void op(std::string name, void (B::*method)()) {
