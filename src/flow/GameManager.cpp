@@ -8,11 +8,14 @@
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/text_label.h"
+#include "round/Shooting.h"
 
 RT_CLASS(GameManager) {
     cls.staticInstance(GameManager::GameControl);
     cls.field("timeRemaining", &GameManager::timeRemaining);
     cls.field("currentTime", &GameManager::currentTime);
+    cls.field("levNo", &GameManager::levNo);
     cls.field("pHold", &GameManager::pHold);
     cls.field("existingLevel", &GameManager::existingLevel);
     cls.field("player", &GameManager::player);
@@ -86,6 +89,7 @@ void GameManager::SetLevel(int winLose) {
     }
     store.setInt(prefKeys::LoseType, 0);
     if (winLose == 1) advanceLevel();
+    levNo->text = rt::formatInt(store.getInt(prefKeys::LevelText));
 
     // The old instance is only marked for removal and lives until the end of the frame; the round
     // tells its targets from the new level's by their "Waste" tag.
@@ -99,6 +103,7 @@ void GameManager::SetLevel(int winLose) {
                                   rt::formatInt(static_cast<long long>(levels.size())) + " level templates");
     rt::GameObject* built = world.instantiate(levels[static_cast<size_t>(index)]);
     existingLevel = built;
+    if (built) Shooting::shooting->SetObstacles();
     store.setInt(prefKeys::Control, 0);
 }
 

@@ -1,14 +1,23 @@
 #include "flow/UIManager.h"
 
+#include "flow/GameManager.h"
 #include "flow/PrefKeys.h"
+#include "flow/SceneNames.h"
+#include "platform/anim/animator.h"
 #include "platform/core/registry.h"
+#include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "player/CharacterControl.h"
+#include "round/Shooting.h"
 
 RT_CLASS(UIManager) {
     // The level build of GameManager's first frame switches to the play panel; this component's first
     // frame comes after it, so the start panel is what the player sees first.
     cls.executionOrder(1);
     cls.staticInstance(UIManager::ui);
+    cls.field("levelNo", &UIManager::levelNo);
     cls.field("startScreen", &UIManager::startScreen);
     cls.field("playScreen", &UIManager::playScreen);
     cls.field("winScreen", &UIManager::winScreen);
@@ -18,8 +27,13 @@ RT_CLASS(UIManager) {
     cls.field("levelScreen", &UIManager::levelScreen);
     cls.field("playShootScreen", &UIManager::playShootScreen);
     cls.field("loadingScreen", &UIManager::loadingScreen);
+    cls.field("totalCoinText", &UIManager::totalCoinText);
     cls.field("starAnim", &UIManager::starAnim);
     cls.field("starFX", &UIManager::starFX);
+    cls.field("contBut", &UIManager::contBut);
+    cls.field("adButton1", &UIManager::adButton1);
+    cls.field("adButton2", &UIManager::adButton2);
+    cls.field("adButton3", &UIManager::adButton3);
     cls.field("wastedd", &UIManager::wastedd);
     cls.op("StartGameUI", &UIManager::StartGameUI);
     cls.op("LoadGameUI", &UIManager::LoadGameUI);
@@ -48,7 +62,7 @@ void UIManager::awake() { ui = this; }
 
 void UIManager::start() { StartGameUI(); }
 
-void UIManager::update() {}
+void UIManager::update() { totalCoinText->text = rt::formatInt(rt::prefs().getInt(prefKeys::TotalCoin)); }
 
 void UIManager::switchTo(Panel shown) {
     for (Panel p : kSwitchedPanels) (this->*p)->setActive(p == shown);
@@ -78,18 +92,36 @@ void UIManager::LoseGameUI(int losetype) {
     if (losetype == 0) loseScreen->setActive(true);
 }
 
-void UIManager::NextScene() { startRoutine(NextLevelRoutine()); }
+void UIManager::NextScene() {
+    CharacterControl::characterControl->velocity = 0;
+    // The win-panel switches the round started before this still fall due, all before the routine.
+    Shooting::shooting->win = false;
+    startRoutine(NextLevelRoutine());
+}
 
 rt::Routine UIManager::NextLevelRoutine() {
     co_await rt::waitSeconds(kNextLevelDelay);
     starAnim->setActive(false);
     starFX->setActive(false);
     rt::prefs().setInt(prefKeys::Control, 1);
+    adButton3->gameObject().setActive(true);
     winScreen->setActive(false);
+    CharacterControl& character = *CharacterControl::characterControl;
+    character.animator->setBool(animParams::Win, false);
+    character.animator->setBool(animParams::Alive, true);
+    character.Reset();
+    GameManager::GameControl->SetLevel(rt::prefs().getInt(prefKeys::Control));
     PlayGameUI();
 }
 
 void UIManager::Replay() {
+    CharacterControl& character = *CharacterControl::characterControl;
+    character.velocity = 0;
+    adButton1->gameObject().setActive(true);
+    adButton2->gameObject().setActive(true);
     PlayGameUI();
+    character.loseControl = false;
     rt::prefs().setInt(prefKeys::Control, 0);
+    character.Reset();
+    GameManager::GameControl->SetLevel(rt::prefs().getInt(prefKeys::Control));
 }

@@ -3,9 +3,15 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/prefs/prefs.h"
+#include "platform/scene/line_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "player/CharacterControl.h"
+#include "round/Shooting.h"
 
 namespace {
 
@@ -15,6 +21,10 @@ const std::pair<const char*, rt::ObjectRef UIManager::*> kPanels[] = {
     {"loseScreen", &UIManager::loseScreen},       {"loseScreen2", &UIManager::loseScreen2},
     {"chestScreen", &UIManager::chestScreen},     {"levelScreen", &UIManager::levelScreen},
 };
+
+template <class T> T& add(rt::World& w, rt::GameObject& o) {
+    return static_cast<T&>(w.addComponentDormant(o, rt::Registry::of<T>()));
+}
 
 } // namespace
 
@@ -38,17 +48,29 @@ bool FlowScene::build(rt::World& w) {
         w.createObject("Target", &root).setTag("Obstacle");
         levels.push_back(w.makeTemplate(root));
     }
-    w.createObject("Player").setTag("Player");
+    rt::GameObject& player = w.createObject("Player");
+    player.setTag("Player");
+    add<rt::LineRenderer>(w, player);
+    auto& animator = add<rt::Animator>(w, player);
+    for (const char* name : {"Win", "Alive"}) animator.addParameter(name, rt::AnimatorParameterType::Bool);
+    add<CharacterControl>(w, player).animator = &animator;
+    add<Shooting>(w, w.createObject("Ball"));
 
     rt::GameObject& canvas = w.createObject("Canvas");
-    auto& flow = static_cast<UIManager&>(w.addComponentDormant(canvas, rt::Registry::of<UIManager>()));
+    auto& flow = add<UIManager>(w, canvas);
     for (auto [name, member] : kPanels) flow.*member = w.createObject(name, &canvas).ref();
     flow.starAnim = w.createObject("StarAnim", &canvas).ref();
     flow.starFX = w.createObject("StarFX", &canvas).ref();
+    flow.totalCoinText = &add<rt::Text>(w, w.createObject("Coins", &canvas));
+    for (auto [name, member] :
+         {std::pair{"Ad1", &UIManager::adButton1}, std::pair{"Ad2", &UIManager::adButton2},
+          std::pair{"Ad3", &UIManager::adButton3}, std::pair{"Continue", &UIManager::contBut}})
+        flow.*member = &add<rt::Button>(w, w.createObject(name, &canvas));
 
     rt::GameObject& manager = w.createObject("Manager");
-    auto& gm = static_cast<GameManager&>(w.addComponentDormant(manager, rt::Registry::of<GameManager>()));
+    auto& gm = add<GameManager>(w, manager);
     gm.levels = levels;
+    gm.levNo = &add<rt::Text>(w, w.createObject("LevelText", &canvas));
     return true;
 }
 
@@ -71,6 +93,10 @@ std::string FlowScene::panels() {
     std::string out;
     for (auto [name, member] : kPanels) out += (ui().*member)->activeSelf() ? '1' : '0';
     return out;
+}
+
+std::string FlowScene::label(const char* path) {
+    return world().findPath(path)->getComponent<rt::Text>()->text;
 }
 
 int FlowScene::pref(const char* key) const { return rt::prefs().getInt(key); }

@@ -31,6 +31,7 @@ public:
     std::string builtLevel();
     // Panels in the fixed switching order, '1' shown and '0' hidden ("01000000": the start panel).
     std::string panels();
+    std::string label(const char* path);
     int pref(const char* key) const;
     void setPref(const char* key, int value);
     // Error lines logged since the last call.

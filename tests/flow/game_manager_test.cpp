@@ -36,6 +36,7 @@ TEST(GameManagerStart, FreshInstallationCreatesTheKeysAndBuildsTheFirstTemplate)
     EXPECT_EQ(scene.manager().levelNo, 0);
     EXPECT_EQ(scene.builtLevel(), "Level00");
     EXPECT_EQ(scene.manager().existingLevel->name(), "Level00");
+    EXPECT_EQ(scene.label("Canvas/LevelText"), "1");
     EXPECT_TRUE(scene.errors().empty());
 }
 
@@ -62,6 +63,7 @@ TEST(GameManagerSequence, InOrderUpToTwentyThenRandomFourToEighteenNeverTwiceRun
         scene.frames(1);
         ASSERT_EQ(scene.builtLevel(), levelName(shown - 1)) << "level " << shown;
         ASSERT_EQ(scene.pref(LevelText), shown);
+        ASSERT_EQ(scene.label("Canvas/LevelText"), std::to_string(shown));
         ASSERT_EQ(scene.pref(Control), 0);
     }
     std::set<int> seen;
@@ -135,6 +137,7 @@ TEST_P(GameManagerJump, ResetFlagReloadsTheSceneAndBuildsTheChosenLevel) {
     EXPECT_GE(index, c.firstIndex);
     EXPECT_LE(index, c.lastIndex);
     EXPECT_EQ(scene.pref(LevelText), c.shown);
+    EXPECT_EQ(scene.label("Canvas/LevelText"), std::to_string(c.shown));
     EXPECT_EQ(scene.pref(Control), 0);
     EXPECT_FALSE(scene.manager().reset) << "the reloaded manager does not jump again";
     EXPECT_TRUE(scene.errors().empty());
@@ -155,6 +158,7 @@ TEST(GameManagerReset, SavedLevelsStartAgainWhileTheShownNumberKeepsCounting) {
     scene.frames(2);
     EXPECT_EQ(scene.builtLevel(), "Level00");
     EXPECT_EQ(scene.pref(LevelText), 12);
+    EXPECT_EQ(scene.label("Canvas/LevelText"), "12");
     EXPECT_TRUE(scene.errors().empty());
 }
 
