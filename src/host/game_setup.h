@@ -13,9 +13,11 @@ namespace rt::host {
 struct GameOptions {
     std::string contentDir; // empty: the built-in content
     uint64_t seed = 1;
-    bool audioDevice = false; // false: the null back end that records plays
-    bool touchPresses = true; // a touch that begins and ends on a button presses it
-    std::string firstScene;   // empty: the loading scene
+    bool audioDevice = false;        // false: the null back end that records plays
+    bool touchPresses = true;        // a touch that begins and ends on a button presses it
+    std::string firstScene;          // empty: the loading scene
+    bool simulatedAdViewer = true;   // nobody to tap an advert's close: a viewer closes it (headless)
+    std::string analyticsEventsPath; // empty: analytics events are kept in memory only
 };
 
 // The loading scene's name: the first scene of the build.

@@ -1,0 +1,16 @@
+#include "platform/audio/audio_backend.h"
+
+#ifndef RUNTOSS_HAVE_OPENAL
+
+#include "platform/core/log.h"
+
+namespace rt {
+
+std::unique_ptr<AudioBackend> makeOpenALAudio() {
+    logInfo("audio: this build has no OpenAL; the game runs silent");
+    return nullptr;
+}
+
+} // namespace rt
+
+#endif

@@ -1,0 +1,259 @@
+#include "platform/sdk/ad_network.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace rt::ads {
+
+namespace {
+
+bool rewards(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial; }
+
+// The error codes a network reports for a load with nothing to show and for a show that cannot happen.
+constexpr int kNoFill = 3;
+constexpr int kNotReady = 1;
+
+} // namespace
+
+AdNetwork::AdNetwork(AdSettings settings, bool simulatedViewer)
+    : settings_(std::move(settings)), simulatedViewer_(simulatedViewer) {
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+AdNetwork::~AdNetwork() {
+    {
+        std::lock_guard<std::mutex> lock(workerMutex_);
+        stopping_ = true;
+    }
+    workerWake_.notify_all();
+    worker_.join();
+}
+
+std::shared_ptr<AdNetwork> AdNetwork::current() {
+    Engine* e = Engine::current();
+    AdsSystem* system = e ? e->system<AdsSystem>() : nullptr;
+    return system ? system->shared() : nullptr;
+}
+
+void AdNetwork::setMode(AdKind kind, FillMode mode) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    modes_[kind] = mode;
+}
+
+void AdNetwork::setViewerSkips(AdKind kind, bool skips) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    skips_[kind] = skips;
+}
+
+std::optional<Overlay> AdNetwork::overlay() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!showing_) return std::nullopt;
+    return showing_->overlay;
+}
+
+std::optional<BannerState> AdNetwork::banner() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto ad = banner_.lock();
+    if (!ad || ad->isDestroyed() || !ad->isLoaded()) return std::nullopt;
+    auto* view = dynamic_cast<BannerView*>(ad.get());
+    return BannerState{settings_.title(AdKind::Banner), view ? view->position() : AdPosition::Bottom};
+}
+
+void AdNetwork::closeOverlay() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeShowing();
+}
+
+void AdNetwork::tapBanner() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto ad = banner_.lock();
+    if (!ad || ad->isDestroyed() || !ad->isLoaded()) return;
+    onWorker([ad] { ad->opened(); });
+    onWorker([ad] { ad->closed(); });
+}
+
+KindCounts AdNetwork::counts(AdKind kind) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    KindCounts c;
+    if (auto it = counts_.find(kind); it != counts_.end()) c = it->second;
+    auto latest = latest_.find(kind);
+    auto ad = latest == latest_.end() ? nullptr : latest->second.lock();
+    c.loaded = ad && ad->isLoaded();
+    return c;
+}
+
+void AdNetwork::initialize(std::function<void(const InitStatus&)> onComplete) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    initWaiting_.push_back(std::move(onComplete));
+}
+
+bool AdNetwork::initialized() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return initialized_;
+}
+
+void AdNetwork::setPauseWhileCovered(bool pause) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pauseWhileCovered_ = pause;
+}
+
+bool AdNetwork::pauseWhileCovered() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pauseWhileCovered_;
+}
+
+void AdNetwork::adopt(Advert& ad) { ad.network_ = weak_from_this(); }
+
+void AdNetwork::requestLoad(const std::shared_ptr<Advert>& ad, const AdRequest& request) {
+    (void)request;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ad->isDestroyed()) return;
+    ad->loaded_ = false;
+    ++countsOf(ad->kind()).loads;
+    latest_[ad->kind()] = ad;
+    FillMode mode = modes_[ad->kind()];
+    PendingLoad load{ad, mode.kind == FillMode::Fail || ad->unitId().empty(),
+                     mode.kind == FillMode::Delay ? std::max(0, mode.frames) : 0};
+    pending_.push_back(std::move(load));
+}
+
+void AdNetwork::show(const std::shared_ptr<Advert>& ad) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ad->kind() == AdKind::Banner) return;
+    if (ad->isDestroyed() || !ad->isLoaded() || showing_) {
+        AdError e{kNotReady, showing_ ? "another advert is on screen" : "the advert is not loaded"};
+        onWorker([ad, e] { ad->failedToShow(e); });
+        return;
+    }
+    ad->loaded_ = false;
+    ++countsOf(ad->kind()).shows;
+    Showing s;
+    s.ad = ad;
+    s.overlay = Overlay{ad->kind(), settings_.title(ad->kind()), settings_.countdown(ad->kind()), false};
+    auto skip = skips_.find(ad->kind());
+    s.skip = skip != skips_.end() && skip->second;
+    showing_ = std::move(s);
+    onWorker([ad] { ad->opened(); });
+}
+
+void AdNetwork::destroy(const std::shared_ptr<Advert>& ad) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A destroyed advert's overlay goes without a close notification: the game let go of it.
+    if (showing_ && showing_->ad == ad) showing_.reset();
+    if (banner_.lock() == ad) banner_.reset();
+}
+
+void AdNetwork::closeShowing() {
+    if (!showing_) return;
+    Showing s = std::move(*showing_);
+    showing_.reset();
+    auto ad = s.ad;
+    onWorker([ad] { ad->closed(); });
+    if (rewards(ad->kind()) && s.countdownDone && !settings_.rewardBeforeClose)
+        onWorker([ad, r = reward()] { ad->earned(r); });
+}
+
+void AdNetwork::frame(float unscaledSeconds) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!initWaiting_.empty()) {
+            initialized_ = true;
+            for (auto& done : initWaiting_)
+                onWorker([done = std::move(done)] {
+                    if (done) done(InitStatus{});
+                });
+            initWaiting_.clear();
+        }
+
+        std::vector<PendingLoad> waiting;
+        for (PendingLoad& p : pending_) {
+            if (p.ad->isDestroyed()) continue;
+            if (p.framesLeft > 0) {
+                --p.framesLeft;
+                waiting.push_back(std::move(p));
+                continue;
+            }
+            auto ad = p.ad;
+            if (p.fails) {
+                ++countsOf(ad->kind()).failures;
+                AdError e{kNoFill, ad->unitId().empty() ? "no unit identifier is set" : "no fill"};
+                onWorker([ad, e] { ad->failedToLoad(e); });
+            } else {
+                ad->loaded_ = true;
+                if (ad->kind() == AdKind::Banner) banner_ = ad;
+                onWorker([ad] { ad->loaded(); });
+            }
+        }
+        pending_ = std::move(waiting);
+
+        if (showing_) {
+            Showing& s = *showing_;
+            s.overlay.secondsLeft = std::max(0.0f, s.overlay.secondsLeft - unscaledSeconds);
+            if (!s.countdownDone && s.overlay.secondsLeft <= 0) {
+                s.countdownDone = true;
+                if (rewards(s.ad->kind()) && settings_.rewardBeforeClose) {
+                    s.overlay.rewardEarned = true;
+                    onWorker([ad = s.ad, r = reward()] { ad->earned(r); });
+                }
+            }
+            if (simulatedViewer_ && (s.skip || s.countdownDone)) closeShowing();
+        }
+    }
+    // What the worker raises now may hand over to the main thread; waiting for it makes every frame
+    // see the same notifications whatever the threads' timing.
+    waitIdle();
+    mainThread_.drain();
+}
+
+void AdNetwork::onWorker(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(workerMutex_);
+        jobs_.push_back(std::move(job));
+    }
+    workerWake_.notify_one();
+}
+
+void AdNetwork::waitIdle() {
+    std::unique_lock<std::mutex> lock(workerMutex_);
+    workerIdle_.wait(lock, [this] { return jobs_.empty() && !workerBusy_; });
+}
+
+void AdNetwork::workerLoop() {
+    std::unique_lock<std::mutex> lock(workerMutex_);
+    for (;;) {
+        workerWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        workerBusy_ = true;
+        lock.unlock();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            logError(std::string("adverts: a notification handler failed: ") + e.what());
+        }
+        job = nullptr;
+        lock.lock();
+        workerBusy_ = false;
+        if (jobs_.empty()) workerIdle_.notify_all();
+    }
+}
+
+void AdsSystem::frameInput(World& world) {
+    (void)world;
+    Engine* e = Engine::current();
+    network_->frame(e ? e->time().unscaledDeltaTime : 0.0f);
+}
+
+void installAds(Engine& engine, const AdsOptions& options) {
+    AdSettings settings;
+    if (options.settingsPath.empty())
+        logWarning("adverts: no settings file; no advert will load");
+    else
+        settings = loadAdSettings(options.settingsPath);
+    engine.addSystem(std::make_unique<AdsSystem>(
+        std::make_shared<AdNetwork>(std::move(settings), options.simulatedViewer)));
+}
+
+} // namespace rt::ads

@@ -1,0 +1,158 @@
+// The advertising stand-in's network: loads that succeed, fail or take frames as the host steers, the
+// house-advert overlay the renderer draws, the worker thread that raises notifications, and the
+// main-thread hand-over. One network per engine, driven by AdsSystem at the frame's input point.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/sdk/ads.h"
+#include "platform/sdk/main_thread_queue.h"
+
+namespace rt::ads {
+
+// How loads of one kind end: at the next frame (Fill), with a failure at the next frame (Fail), or
+// after `frames` frames.
+struct FillMode {
+    enum Kind { Fill, Fail, Delay } kind = Fill;
+    int frames = 0;
+};
+
+// The house advert covering the game, for the renderer and the hosts' close button.
+struct Overlay {
+    AdKind kind = AdKind::Interstitial;
+    std::string title;
+    float secondsLeft = 0; // the countdown; 0 once it has run out
+    bool rewardEarned = false;
+};
+
+struct BannerState {
+    std::string title;
+    AdPosition position = AdPosition::Bottom;
+};
+
+struct KindCounts {
+    bool loaded = false; // the latest advert of the kind has loaded and is not used up
+    int loads = 0;
+    int failures = 0;
+    int shows = 0;
+};
+
+class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
+public:
+    // With `simulatedViewer` nobody taps close: a viewer closes each overlay when its countdown ends,
+    // or at once for a kind set to skip.
+    AdNetwork(AdSettings settings, bool simulatedViewer);
+    ~AdNetwork();
+    AdNetwork(const AdNetwork&) = delete;
+    AdNetwork& operator=(const AdNetwork&) = delete;
+
+    // The running engine's network, or null when none is installed.
+    static std::shared_ptr<AdNetwork> current();
+
+    const AdSettings& settings() const { return settings_; }
+
+    // Host and driver steering (main thread).
+    void setMode(AdKind kind, FillMode mode);
+    void setViewerSkips(AdKind kind, bool skips);
+    std::optional<Overlay> overlay() const;
+    std::optional<BannerState> banner() const;
+    // The close button of the overlay; closing a rewarded advert before its countdown ends earns nothing.
+    void closeOverlay();
+    // A tap on the banner opens the house page, which closes again at once.
+    void tapBanner();
+    KindCounts counts(AdKind kind) const;
+
+    // The frame's hand-over point (main thread): due loads end, the overlay counts down, the worker
+    // raises what that caused, then the hand-over queue runs.
+    void frame(float unscaledSeconds);
+
+    // Used by the facade and the adverts (any thread).
+    void initialize(std::function<void(const InitStatus&)> onComplete);
+    bool initialized() const;
+    void setPauseWhileCovered(bool pause);
+    bool pauseWhileCovered() const;
+    void post(std::function<void()> fn) { mainThread_.post(std::move(fn)); }
+    void requestLoad(const std::shared_ptr<Advert>& ad, const AdRequest& request);
+    void show(const std::shared_ptr<Advert>& ad);
+    void destroy(const std::shared_ptr<Advert>& ad);
+    void adopt(Advert& ad);
+
+    // Blocks until the worker has raised everything given to it.
+    void waitIdle();
+
+private:
+    struct PendingLoad {
+        std::shared_ptr<Advert> ad;
+        bool fails = false;
+        int framesLeft = 0;
+    };
+    struct Showing {
+        std::shared_ptr<Advert> ad;
+        Overlay overlay;
+        bool countdownDone = false;
+        bool skip = false;
+    };
+    void onWorker(std::function<void()> job);
+    void workerLoop();
+    // Takes the overlay down and raises its close (and a reward due after the close). Holds mutex_.
+    void closeShowing();
+    Reward reward() const { return Reward{settings_.rewardType, settings_.rewardAmount}; }
+    KindCounts& countsOf(AdKind kind) { return counts_[kind]; }
+
+    AdSettings settings_;
+    bool simulatedViewer_;
+
+    mutable std::mutex mutex_;
+    std::map<AdKind, FillMode> modes_;
+    std::map<AdKind, bool> skips_;
+    std::map<AdKind, KindCounts> counts_;
+    std::map<AdKind, std::weak_ptr<Advert>> latest_;
+    std::vector<PendingLoad> pending_;
+    std::vector<std::function<void(const InitStatus&)>> initWaiting_;
+    bool initialized_ = false;
+    bool pauseWhileCovered_ = false;
+    std::optional<Showing> showing_;
+    std::weak_ptr<Advert> banner_;
+
+    MainThreadQueue mainThread_;
+
+    std::mutex workerMutex_;
+    std::condition_variable workerWake_;
+    std::condition_variable workerIdle_;
+    std::deque<std::function<void()>> jobs_;
+    bool workerBusy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+// Runs the network's frame at the engine's input point.
+class AdsSystem : public EngineSystem {
+public:
+    explicit AdsSystem(std::shared_ptr<AdNetwork> network) : network_(std::move(network)) {}
+    AdNetwork& network() { return *network_; }
+    const std::shared_ptr<AdNetwork>& shared() const { return network_; }
+    void frameInput(World& world) override;
+
+private:
+    std::shared_ptr<AdNetwork> network_;
+};
+
+struct AdsOptions {
+    std::string settingsPath;    // content/settings/ads.json; empty: no units, every load fails
+    bool simulatedViewer = true; // headless: a viewer closes adverts; a window: the player taps close
+};
+
+// Installs the advertising stand-in into `engine`.
+void installAds(Engine& engine, const AdsOptions& options);
+
+} // namespace rt::ads

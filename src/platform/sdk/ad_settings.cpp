@@ -1,0 +1,151 @@
+#include "platform/sdk/ad_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace rt::ads {
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::pair<AdKind, const char*> kNames[] = {{AdKind::Banner, "banner"},
+                                                 {AdKind::Interstitial, "interstitial"},
+                                                 {AdKind::Rewarded, "rewarded"},
+                                                 {AdKind::RewardedInterstitial, "rewardedInterstitial"},
+                                                 {AdKind::AppOpen, "appOpen"}};
+
+class Reader {
+public:
+    Reader(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+
+    void fail(const std::string& place, const std::string& why) {
+        errors_.push_back(file_ + ": " + place + ": " + why);
+    }
+
+    void text(const json& parent, const char* key, const std::string& place, std::string& out) {
+        auto it = parent.find(key);
+        if (it == parent.end()) return;
+        if (!it->is_string()) return fail(place, "wants a text");
+        out = it->get<std::string>();
+    }
+
+    const json* object(const json& parent, const char* key) {
+        auto it = parent.find(key);
+        if (it == parent.end()) return nullptr;
+        if (!it->is_object()) {
+            fail(key, "wants an object");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    // An object keyed by advert kind names.
+    template <class F> void perKind(const json& parent, const char* key, F each) {
+        const json* o = object(parent, key);
+        if (!o) return;
+        for (auto it = o->begin(); it != o->end(); ++it) {
+            AdKind kind;
+            std::string place = std::string(key) + "." + it.key();
+            if (!kindFromName(it.key(), kind)) {
+                fail(place, "is no advert kind");
+                continue;
+            }
+            each(kind, it.value(), place);
+        }
+    }
+
+private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+} // namespace
+
+const char* kindName(AdKind kind) {
+    for (const auto& [k, name] : kNames)
+        if (k == kind) return name;
+    return "?";
+}
+
+bool kindFromName(const std::string& name, AdKind& kind) {
+    for (const auto& [k, n] : kNames) {
+        if (name != n) continue;
+        kind = k;
+        return true;
+    }
+    return false;
+}
+
+float AdSettings::countdown(AdKind kind) const {
+    auto it = countdownSeconds.find(kind);
+    return it == countdownSeconds.end() ? 0.0f : it->second;
+}
+
+std::string AdSettings::title(AdKind kind) const {
+    auto it = titles.find(kind);
+    return it == titles.end() ? std::string(kindName(kind)) : it->second;
+}
+
+AdSettings parseAdSettings(const std::string& text, const std::string& fileName,
+                           std::vector<std::string>& errors) {
+    AdSettings s;
+    Reader r(fileName, errors);
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        r.fail("top", "is not a JSON object");
+        return s;
+    }
+    if (const json* units = r.object(root, "units")) {
+        r.text(*units, "banner", "units.banner", s.bannerUnit);
+        r.text(*units, "interstitial", "units.interstitial", s.interstitialUnit);
+        r.text(*units, "rewarded", "units.rewarded", s.rewardedUnit);
+        r.text(*units, "appOpen", "units.appOpen", s.appOpenUnit);
+    }
+    r.text(root, "keyword", "keyword", s.keyword);
+    r.perKind(root, "countdownSeconds", [&](AdKind kind, const json& v, const std::string& place) {
+        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 600)
+            return r.fail(place, "wants seconds from 0 to 600");
+        s.countdownSeconds[kind] = v.get<float>();
+    });
+    r.perKind(root, "titles", [&](AdKind kind, const json& v, const std::string& place) {
+        if (!v.is_string()) return r.fail(place, "wants a text");
+        s.titles[kind] = v.get<std::string>();
+    });
+    if (auto it = root.find("rewardBeforeClose"); it != root.end()) {
+        if (it->is_boolean())
+            s.rewardBeforeClose = it->get<bool>();
+        else
+            r.fail("rewardBeforeClose", "wants true or false");
+    }
+    if (const json* reward = r.object(root, "reward")) {
+        r.text(*reward, "type", "reward.type", s.rewardType);
+        if (auto it = reward->find("amount"); it != reward->end()) {
+            if (it->is_number())
+                s.rewardAmount = it->get<double>();
+            else
+                r.fail("reward.amount", "wants a number");
+        }
+    }
+    return s;
+}
+
+AdSettings loadAdSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        // Content made for tests often has no advert settings; a game without them simply shows none.
+        logInfo("adverts: no settings at " + path + "; no advert will load");
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    AdSettings s = parseAdSettings(text.str(), path, errors);
+    for (const auto& e : errors) logError("adverts: " + e);
+    return s;
+}
+
+} // namespace rt::ads

@@ -1,0 +1,25 @@
+// The hand-over from any thread to the engine's main thread: callbacks posted here run, in the order
+// posted, when the main thread drains the queue at its one fixed point of the frame.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace rt {
+
+class MainThreadQueue {
+public:
+    // Any thread.
+    void post(std::function<void()> fn);
+    // Main thread. Runs what was posted before the call; callbacks posted while draining wait for the
+    // next drain, so a callback that posts again cannot hold up the frame. Returns how many ran.
+    size_t drain();
+    size_t size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::function<void()>> queue_;
+};
+
+} // namespace rt
