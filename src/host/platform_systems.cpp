@@ -2,6 +2,7 @@
 
 #include "content/scene_loader.h"
 #include "platform/audio/audio_system.h"
+#include "platform/physics/physics.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics.h"
 #include "platform/ui/ui_input.h"
@@ -9,6 +10,7 @@
 namespace rt::host {
 
 void installPlatformSystems(Engine& engine, const GameOptions& options) {
+    installPhysics(engine);
     ui::installUi(engine);
     installAudio(engine, options.audioDevice);
     std::string dir = options.contentDir.empty() ? content::defaultContentDir() : options.contentDir;

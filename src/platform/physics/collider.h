@@ -1,0 +1,44 @@
+// The solid or trigger volumes of objects: boxes, spheres and capsules, sized in the object's own
+// units (the object's scale and rotation apply).
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/physics/shape.h"
+
+namespace rt {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{}; // in the object's own axes
+
+    // The volume in world space, as it stands now.
+    virtual Shape worldShape() const = 0;
+    // The body this collider belongs to: on its object or the nearest up the hierarchy; null if static.
+    Rigidbody* attachedRigidbody() const;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    Shape worldShape() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    Shape worldShape() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;  // end to end, caps included
+    int direction = 1; // axis of the object it lies along: 0 x, 1 y, 2 z
+    Shape worldShape() const override;
+};
+
+} // namespace rt

@@ -1,0 +1,45 @@
+// World-space volumes and the geometry between them: overlap with a push-out direction, ray hits,
+// bounding boxes. A box is a centre, a rotation and half sizes; a sphere or a capsule is a segment
+// (one point for a sphere) swept by a radius.
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace rt {
+
+struct Shape {
+    enum Kind { Box, Round } kind = Round;
+    Vec3 a{}, b{};    // box: centre (a == b); round: segment ends
+    Quat rotation{};  // box axes
+    Vec3 half{};      // box half sizes along its axes
+    float radius = 0; // round only
+
+    Vec3 centre() const { return (a + b) * 0.5f; }
+    // Moved by `offset` in world space.
+    Shape moved(Vec3 offset) const;
+    // The smallest half size: how far it may move in one test without skipping a thin wall.
+    float thickness() const;
+};
+
+struct Bounds {
+    Vec3 lo, hi;
+    bool overlaps(const Bounds& o) const {
+        return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
+               hi.z >= o.lo.z;
+    }
+};
+
+struct Penetration {
+    Vec3 normal{0, 1, 0}; // unit, pushes the first shape out of the second
+    float depth = 0;
+};
+
+Bounds boundsOf(const Shape& s);
+// True when the shapes overlap; `out` (optional) then says how to separate them.
+bool overlap(const Shape& first, const Shape& second, Penetration* out = nullptr);
+// Distance along the unit `direction` to the shape's surface, or a negative number when the ray
+// misses or starts inside the shape.
+float rayDistance(const Shape& s, Vec3 origin, Vec3 direction, Vec3* normal = nullptr);
+bool containsPoint(const Shape& s, Vec3 p);
+
+} // namespace rt

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+
+namespace {
+
+// Writes every contact it is told of, as "kind:other".
+class ContactLog : public rt::Component {
+public:
+    std::vector<std::string> seen;
+    void onTriggerEnter(rt::GameObject& o) override { seen.push_back("enter:" + o.name()); }
+    void onTriggerExit(rt::GameObject& o) override { seen.push_back("exit:" + o.name()); }
+    void onCollisionEnter(rt::GameObject& o) override { seen.push_back("begin:" + o.name()); }
+    void onCollisionExit(rt::GameObject& o) override { seen.push_back("end:" + o.name()); }
+};
+
+} // namespace
+
+RT_CLASS(ContactLog) {}
+
+namespace {
+
+class Physics : public ::testing::Test {
+protected:
+    Physics() { rt::installPhysics(engine); }
+    rt::World& w() { return engine.world(); }
+    rt::GameObject& box(const char* name, rt::Vec3 at, rt::Vec3 size, bool trigger = false) {
+        auto& o = w().createObject(name);
+        o.setPosition(at);
+        o.setLocalScale(size);
+        w().addComponent<rt::BoxCollider>(o).isTrigger = trigger;
+        return o;
+    }
+    rt::GameObject& ball(const char* name, rt::Vec3 at, float radius, bool gravity = true) {
+        auto& o = w().createObject(name);
+        o.setPosition(at);
+        w().addComponent<rt::SphereCollider>(o).radius = radius;
+        auto& body = w().addComponent<rt::Rigidbody>(o);
+        body.useGravity = gravity;
+        w().addComponent<ContactLog>(o);
+        return o;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(0.02);
+    }
+    rt::Engine engine;
+};
+
+TEST_F(Physics, AFallingBallRestsOnAFloorAndIsToldOnce) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto& b = ball("Ball", {0, 3, 0}, 0.5f);
+    frames(200);
+    EXPECT_NEAR(b.position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b.getComponent<rt::Rigidbody>()->velocity.y, 0, 0.3f);
+    EXPECT_EQ(b.getComponent<ContactLog>()->seen, std::vector<std::string>{"begin:Floor"});
+}
+
+TEST_F(Physics, ATeleportThroughATriggerEntersAndLeaves) {
+    box("Gate", {0, 0, -10}, {10, 10, 2}, true);
+    auto& b = ball("Runner", {0, 0, 0}, 1, false);
+    frames(1);
+    for (int i = 0; i < 10; ++i) {
+        b.setPosition(b.position() + rt::Vec3{0, 0, -3});
+        frames(1);
+    }
+    EXPECT_EQ(b.getComponent<ContactLog>()->seen, (std::vector<std::string>{"enter:Gate", "exit:Gate"}));
+}
+
+TEST_F(Physics, AFastBallCannotPassThroughAThinTarget) {
+    auto& target = box("Target", {0, 0, -50}, {16, 30, 16});
+    w().addComponent<ContactLog>(target);
+    auto& b = ball("Ball", {0, 0, 0}, 5, false);
+    b.getComponent<rt::Rigidbody>()->isKinematic = false;
+    frames(1);
+    for (int i = 0; i < 5; ++i) {
+        b.setPosition(b.position() + rt::Vec3{0, 0, -30});
+        frames(1);
+    }
+    ASSERT_FALSE(b.getComponent<ContactLog>()->seen.empty());
+    EXPECT_EQ(b.getComponent<ContactLog>()->seen.front(), "begin:Target");
+    EXPECT_EQ(target.getComponent<ContactLog>()->seen.front(), "begin:Ball");
+}
+
+struct ForceCase {
+    rt::ForceMode mode;
+    float force, mass, expected; // velocity after one 0.02 s step, gravity off
+};
+
+class ForceModes : public Physics, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModes, ChangeTheVelocityByTheirRule) {
+    const ForceCase& c = GetParam();
+    auto& b = ball("Ball", {0, 0, 0}, 1, false);
+    auto* body = b.getComponent<rt::Rigidbody>();
+    body->mass = c.mass;
+    frames(1);
+    body->addForce({c.force, 0, 0}, c.mode);
+    frames(1);
+    EXPECT_NEAR(body->velocity.x, c.expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForceModes,
+                         ::testing::Values(ForceCase{rt::ForceMode::Force, 1000, 2, 10},
+                                           ForceCase{rt::ForceMode::Acceleration, 1000, 2, 20},
+                                           ForceCase{rt::ForceMode::Impulse, 10, 2, 5},
+                                           ForceCase{rt::ForceMode::VelocityChange, 100, 50, 100}));
+
+TEST_F(Physics, KinematicBodiesAreNotPushedAndMeetNoStaticCollider) {
+    box("Wall", {0, 0, 0}, {2, 2, 2});
+    auto& b = ball("Crate", {0.5f, 0, 0}, 1, false);
+    b.getComponent<rt::Rigidbody>()->isKinematic = true;
+    frames(3);
+    EXPECT_FLOAT_EQ(b.position().x, 0.5f);
+    EXPECT_TRUE(b.getComponent<ContactLog>()->seen.empty());
+    // Switched to dynamic, it is pushed out and told.
+    b.getComponent<rt::Rigidbody>()->isKinematic = false;
+    frames(1);
+    EXPECT_GE(b.position().x, 2 - 1e-3f);
+    EXPECT_EQ(b.getComponent<ContactLog>()->seen, std::vector<std::string>{"begin:Wall"});
+}
+
+TEST_F(Physics, RaysFindTheNearestColliderAndReportItsBody) {
+    box("Far", {0, 0, -20}, {4, 4, 1});
+    box("Trigger", {0, 0, -10}, {4, 4, 1}, true);
+    box("Around", {0, 0, 0}, {4, 4, 4}); // contains the origin: not hit
+    auto& carrier = ball("Carrier", {10, 0, -5}, 0.5f, false);
+    auto& part = w().createObject("Part", &carrier);
+    part.setPosition({10, 0, -30});
+    w().addComponent<rt::BoxCollider>(part);
+
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 100, &hit));
+    EXPECT_EQ(hit.object->name(), "Trigger");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, -1}, 9, &hit));
+    ASSERT_TRUE(rt::raycast({0, 0, -30}, {1, 0, 0}, 100, &hit));
+    EXPECT_EQ(hit.object->name(), "Carrier"); // the child's collider belongs to the body above it
+}
+
+TEST_F(Physics, ACapsuleRunnerTouchesABoxObstacleAndLeavesIt) {
+    auto& wall = box("Engel", {0, 0, -10}, {10, 10, 2});
+    (void)wall;
+    auto& runner = w().createObject("Runner");
+    auto& cap = w().addComponent<rt::CapsuleCollider>(runner);
+    cap.radius = 1;
+    cap.height = 4;
+    w().addComponent<rt::Rigidbody>(runner).useGravity = false;
+    w().addComponent<ContactLog>(runner);
+    frames(1);
+    runner.setPosition({0, 0, -8.5f});
+    frames(1);
+    runner.setPosition({0, 0, 5});
+    frames(1);
+    EXPECT_EQ(runner.getComponent<ContactLog>()->seen,
+              (std::vector<std::string>{"begin:Engel", "end:Engel"}));
+}
+
+TEST_F(Physics, TheSameRunGivesTheSameBodies) {
+    auto run = [] {
+        rt::Engine e;
+        rt::installPhysics(e);
+        auto& floor = e.world().createObject("Floor");
+        floor.setLocalScale({20, 1, 20});
+        e.world().addComponent<rt::BoxCollider>(floor);
+        std::vector<rt::GameObject*> balls;
+        for (int i = 0; i < 5; ++i) {
+            auto& b = e.world().createObject("B");
+            b.setPosition({i * 0.7f, 2.0f + i, 0.3f * i});
+            e.world().addComponent<rt::SphereCollider>(b).radius = 0.5f;
+            e.world().addComponent<rt::Rigidbody>(b);
+            balls.push_back(&b);
+        }
+        for (int i = 0; i < 120; ++i) e.frame(1.0 / 60);
+        std::vector<float> out;
+        for (auto* b : balls) out.push_back(b->position().y + b->position().x);
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+} // namespace
