@@ -1,5 +1,8 @@
 #include "round/BotShooting.h"
 
+#include <algorithm>
+
+#include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
 struct BotShootingRegistration {
@@ -16,8 +19,37 @@ struct BotShootingRegistration {
 
 RT_CLASS(BotShooting) { BotShootingRegistration::fill(cls); }
 
-void BotShooting::start() {}
+namespace {
 
-void BotShooting::update() {}
+constexpr float kShotLine = -1196; // the opponent's z at which it shoots
+constexpr size_t kTarget = 3;      // the fourth target found
+
+} // namespace
+
+void BotShooting::start() {
+    obstacles.clear();
+    for (rt::GameObject* o : rt::world().findAllWithTag("BotObstacle")) obstacles.push_back(o->ref());
+    obstacleCount = static_cast<int>(obstacles.size());
+}
+
+void BotShooting::update() {
+    if (control || botCharacter->position().z > kShotLine) return;
+    control = true;
+    ball->setActive(true);
+    if (obstacles.size() > kTarget) startRoutine(Travel(obstacles[kTarget]));
+}
 
 void BotShooting::Shoot() {}
+
+// One step a frame, so the ball is seen flying; the travel ends where the ball reaches the target's z.
+rt::Routine BotShooting::Travel(rt::ObjectRef target) {
+    while (true) {
+        rt::Vec3 at = ball->position();
+        float remaining = at.z - target->position().z;
+        if (remaining <= 0 || speed <= 0) co_return;
+        float step = std::min(speed, remaining);
+        ball->setPosition({at.x, at.y, at.z - step});
+        gameObject().translate({0, 0, -step}, rt::Space::World);
+        co_await rt::nextFrame();
+    }
+}

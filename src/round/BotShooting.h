@@ -21,5 +21,7 @@ public:
 
 private:
     friend struct BotShootingRegistration;
+    rt::Routine Travel(rt::ObjectRef target);
+
     bool control = false;
 };

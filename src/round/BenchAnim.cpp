@@ -1,0 +1,45 @@
+#include "round/BenchAnim.h"
+
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+
+struct BenchAnimRegistration {
+    static void fill(rt::ClassBuilder<BenchAnim>& cls) {
+        cls.field("animator", &BenchAnim::animator);
+        cls.field("sitstandControl", &BenchAnim::sitstandControl);
+        cls.field("stand", &BenchAnim::stand);
+        cls.field("standSpeed", &BenchAnim::standSpeed);
+    }
+};
+
+RT_CLASS(BenchAnim) { BenchAnimRegistration::fill(cls); }
+
+namespace {
+constexpr float kTimelineEnd = 29;
+}
+
+void BenchAnim::start() {
+    animator = getComponent<rt::Animator>();
+    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    if (gameObject().compareTag("Sit")) {
+        sitstandControl = false;
+    } else if (gameObject().compareTag("Stand")) {
+        standSpeed = static_cast<float>(rt::random().range(1, 10));
+        sitstandControl = true;
+        rt::logInfo(gameObject().name() + " stands at speed " + std::to_string(static_cast<int>(standSpeed)));
+    }
+    animator->setBool("SitStandControl", sitstandControl);
+}
+
+void BenchAnim::update() {
+    if (sitstandControl) {
+        stand += rt::deltaTime() * standSpeed;
+        if (stand > kTimelineEnd) stand = 0;
+    }
+    animator->setFloat("Stand", stand);
+}

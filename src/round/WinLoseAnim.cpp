@@ -1,0 +1,56 @@
+#include "round/WinLoseAnim.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+
+struct WinLoseAnimRegistration {
+    static void fill(rt::ClassBuilder<WinLoseAnim>& cls) {
+        cls.field("animator", &WinLoseAnim::animator);
+        cls.field("winlosecontrol", &WinLoseAnim::winlosecontrol);
+        cls.field("loseint", &WinLoseAnim::loseint);
+        cls.field("winint", &WinLoseAnim::winint);
+        cls.field("winint2", &WinLoseAnim::winint2);
+        cls.field("velocity", &WinLoseAnim::velocity);
+        cls.field("acceleration", &WinLoseAnim::acceleration);
+        cls.field("speedrun", &WinLoseAnim::speedrun);
+    }
+};
+
+RT_CLASS(WinLoseAnim) { WinLoseAnimRegistration::fill(cls); }
+
+namespace {
+constexpr int kStopPose = 7;
+}
+
+void WinLoseAnim::start() {
+    animator = getComponent<rt::Animator>();
+    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    if (gameObject().compareTag("Lose")) {
+        winlosecontrol = false;
+        animator->setBool("WinLose", false);
+        animator->setInteger("Loseint", loseint);
+    }
+    if (gameObject().compareTag("Win")) {
+        winlosecontrol = true;
+        animator->setBool("WinLose", true);
+        // A cheerer placed at its stop applies pose 7 from its first frame step instead.
+        if (winint != kStopPose) animator->setInteger("Winint", winint);
+    }
+}
+
+void WinLoseAnim::update() {
+    if (winint == 0)
+        gameObject().translate({velocity * static_cast<float>(speedrun), 0, 0}, rt::Space::World);
+    if (winint >= 3) {
+        animator->setInteger("Winint", winint);
+        winint = winint2;
+    }
+}
+
+void WinLoseAnim::onTriggerEnter(rt::GameObject& other) {
+    if (!other.compareTag("StopWin")) return;
+    rt::logInfo(gameObject().name() + " reached its stop");
+    winint = kStopPose;
+}

@@ -1,0 +1,74 @@
+#include "round/BotShooting.h"
+#include "round_world.h"
+
+namespace {
+
+class BotShootingTest : public roundtest::RoundWorld {
+protected:
+    void build(int targetCount) {
+        runner = &object("BotCharacter");
+        runner->setPosition({0, 0, -1000});
+        ball = &object("BotBall");
+        ball->setPosition({3, 5, -1200});
+        ball->setActive(false);
+        for (int i = 0; i < targetCount; ++i)
+            object("BotTarget" + std::to_string(i), "BotObstacle").setPosition({9, 9, -1210 - 2.0f * i});
+        rt::GameObject& shooter = object("BotShooter");
+        shot = &shooter.addComponent<BotShooting>();
+        shot->botCharacter = runner;
+        shot->ball = ball;
+        frames();
+    }
+    rt::GameObject* runner = nullptr;
+    rt::GameObject* ball = nullptr;
+    BotShooting* shot = nullptr;
+};
+
+TEST_F(BotShootingTest, FiresOnceAtTheShotLineAndTravelsToTheFourthTarget) {
+    build(5);
+    ASSERT_EQ(shot->obstacleCount, 5);
+    frames(10);
+    EXPECT_FALSE(ball->activeSelf());
+
+    runner->setPosition({0, 0, -1196});
+    frames();
+    EXPECT_TRUE(ball->activeSelf());
+    // The fourth target stands at z -1216: 16 units, the first step taken at once.
+    EXPECT_FLOAT_EQ(ball->position().z, -1201.2f);
+    frames(14);
+    EXPECT_FLOAT_EQ(ball->position().z, -1216);
+    EXPECT_FLOAT_EQ(ball->position().x, 3);
+    EXPECT_FLOAT_EQ(ball->position().y, 5);
+    EXPECT_NEAR(shot->gameObject().position().z, -16, 1e-3);
+
+    // The travel has ended and the shot is never re-armed.
+    runner->setPosition({0, 0, -1000});
+    frames();
+    runner->setPosition({0, 0, -1300});
+    ball->setActive(false);
+    frames(20);
+    EXPECT_FALSE(ball->activeSelf());
+    EXPECT_FLOAT_EQ(ball->position().z, -1216);
+    EXPECT_EQ(engine.pendingRoutines(), 0u);
+}
+
+TEST_F(BotShootingTest, TooFewTargetsShowTheBallWithoutTravel) {
+    build(3);
+    runner->setPosition({0, 0, -1250});
+    frames(5);
+    EXPECT_TRUE(ball->activeSelf());
+    EXPECT_FLOAT_EQ(ball->position().z, -1200);
+    EXPECT_EQ(engine.pendingRoutines(), 0u);
+    EXPECT_EQ(loggedErrors("BotShooting"), 0);
+}
+
+TEST_F(BotShootingTest, TargetBehindTheBallEndsTheTravelAtOnce) {
+    build(4);
+    ball->setPosition({3, 5, -1300});
+    runner->setPosition({0, 0, -1200});
+    frames(3);
+    EXPECT_FLOAT_EQ(ball->position().z, -1300);
+    EXPECT_EQ(engine.pendingRoutines(), 0u);
+}
+
+} // namespace
