@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/autoplay_main.h"
 #include "host/sim_main.h"
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return rt::host::runSim(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: runtoss sim [options] [SCRIPT]\n");
+    if (argc >= 2 && std::strcmp(argv[1], "autoplay") == 0) return rt::host::runAutoplay(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: runtoss sim [options] [SCRIPT]\n       runtoss autoplay [options]\n");
     return 2;
 }

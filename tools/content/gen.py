@@ -10,8 +10,8 @@ import os
 import sys
 
 from levels import FINISH_Z, PLAYER_X, TARGET_Z, THROWER_X, make_level
-from scene_kit import (bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody, slider, trigger,
-                       write)
+from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
+                       runner_animator, slider, trigger, when, write)
 
 LEVEL_COUNT = 24
 PLAYER_START = [-110, 119.6, 152]
@@ -19,8 +19,24 @@ BOT_START = [144, 122.4, 160]
 THROWER_START = [THROWER_X, 119.6, 152]
 
 
-def animator(*params):
-    return comp("Animator", parameters=list(params))
+def onlooker_animator():
+    return animator(["WinLose:bool", "Winint:int", "Loseint:int"],
+                    [{"name": "Idle", "pose": "idle"}, {"name": "Cheer", "pose": "cheer", "blend": "Winint"},
+                     {"name": "Mourn", "pose": "mourn", "blend": "Loseint"}],
+                    [{"from": "Any", "to": "Cheer", "when": [when("WinLose", "true"), when("Winint", "greater", 0)]},
+                     {"from": "Any", "to": "Mourn", "when": [when("WinLose", "false"), when("Loseint", "greater", 0)]}])
+
+
+def bench_animator():
+    return animator(["SitStandControl:bool", "Stand:float"],
+                    [{"name": "Sit", "pose": "sit"}, {"name": "Stand", "pose": "stand", "blend": "Stand"}],
+                    [{"from": "Sit", "to": "Stand", "when": [when("SitStandControl", "true")]},
+                     {"from": "Stand", "to": "Sit", "when": [when("SitStandControl", "false")]}])
+
+
+def host_animator():
+    return animator(["Vandu:int"], [{"name": "Idle", "pose": "idle"}, {"name": "Wave", "pose": "wave", "blend": "Vandu"}],
+                    [{"from": "Idle", "to": "Wave", "when": [when("Vandu", "greater", 0)]}])
 
 
 def character_model(material):
@@ -40,7 +56,7 @@ def player():
                tag="Player", pos=PLAYER_START, euler=[0, 180, 0],
                comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
                       comp("CapsuleCollider", radius=6, height=38, center=[0, 1, 0], direction=1),
-                      animator("Velocity", "Lose", "Bump", "Swim", "Finish", "Alive", "Win", "Reset"),
+                      runner_animator(["Alive:bool", "Reset:bool"]),
                       comp("LineRenderer", material="AimIdle", width=3),
                       comp("CharacterControl", sliderT=ref("Canvas/PlayScreen/Progress"),
                            healthBar=ref("Canvas/PlayScreen/Health"),
@@ -81,7 +97,7 @@ def opponent():
                pos=BOT_START, euler=[0, 180, 0],
                comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
                       comp("CapsuleCollider", radius=6, height=38, center=[0, -2, 0], direction=1),
-                      animator("Velocity", "Swim"),
+                      runner_animator(),
                       comp("BotControl", playerModel=ref("Opponent"))])
 
 
@@ -91,7 +107,7 @@ def thrower():
                pos=THROWER_START, euler=[0, 180, 0],
                comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
                       comp("CapsuleCollider", radius=6, height=38, center=[0, 1, 0], direction=1),
-                      animator("Velocity", "Finish"),
+                      runner_animator(),
                       comp("LineRenderer", material="AimIdle", width=3),
                       comp("CharacterControlBOT", speedrun=9, camera=ref("Thrower/ThrowerCamera"),
                            ball=ref("ThrowerBall"), ParaNormalize=4)])
@@ -120,17 +136,17 @@ def onlookers():
     for i, x in enumerate([-330, -290, 190, 230]):
         tag = "Win" if i % 2 == 0 else "Lose"
         crowd.append(obj(f"Fan{i}", character_model("Fan"), tag=tag, pos=[x, 119.6, TARGET_Z + 120], euler=[0, 90, 0],
-                         comps=[animator("WinLose", "Winint", "Loseint"),
+                         comps=[onlooker_animator(),
                                 comp("WinLoseAnim", winint=i % 3, loseint=i % 2, velocity=0.2, speedrun=2),
                                 comp("CapsuleCollider", radius=6, height=38, direction=1),
                                 comp("Rigidbody", useGravity=False, freezeRotation=True)]))
     crowd.append(trigger("StopWin", [-250, 120, TARGET_Z + 120], [20, 60, 40], "StopWin"))
     for i, x in enumerate([-360, -330, -300]):
         crowd.append(obj(f"Bench{i}", character_model("Fan"), tag="Sit" if i % 2 else "Stand",
-                         pos=[x, 110, TARGET_Z - 80], comps=[animator("SitStandControl", "Stand"),
+                         pos=[x, 110, TARGET_Z - 80], comps=[bench_animator(),
                                                              comp("BenchAnim", standSpeed=6 + i)]))
     crowd.append(obj("Host", character_model("Host"), pos=[60, 119.6, FINISH_Z - 40], euler=[0, 200, 0],
-                     comps=[animator("Vandu"), comp("Vandu", vandunumber=2)]))
+                     comps=[host_animator(), comp("Vandu", vandunumber=2)]))
     crowd.append(obj("Flag", pos=[PLAYER_X, 170, FINISH_Z - 5],
                      comps=[comp("MeshRenderer", mesh="Cube", material="Finish"), comp("Rotator", rotationSpeed=45)]))
     return crowd
@@ -158,8 +174,8 @@ def play_screen():
                  label("BallsText", -300, 760, "Balls : 0", size=48, w=400),
                  label("HitsText", 300, 760, "Hits : 0", size=48, w=400),
                  obj("Health", label("HealthText", 0, 0, "Health: % 100", size=40, w=420),
-                     comps=[rect(0, 620, 420, 40), comp("Slider", minValue=0.0, maxValue=1.0, value=1.0),
-                            comp("Image", sprite="Bar", color=[0.9, 0.2, 0.25, 1])]),
+                     comps=[rect(0, 620, 420, 40),
+                            comp("Slider", minValue=0.0, maxValue=1.0, value=1.0, fillColor=[0.9, 0.2, 0.25, 1])]),
                  obj("Tally", *icons, comps=[rect(0, 0, 10, 10),
                                              comp("EnemyUIController", baseIcon="EnemyBase", airIcon="EnemyAir",
                                                   tickIcon="EnemyTick",

@@ -91,8 +91,7 @@ def image(name, x, y, w, h, sprite, color=(1, 1, 1, 1), fill=1.0, anchor=(0.5, 0
 
 def slider(name, x, y, w, h, value=0.0, color=(0.3, 0.85, 0.35, 1), anchor=(0.5, 0.5)):
     return obj(name, comps=[rect(x, y, w, h, anchor),
-                            comp("Slider", minValue=0.0, maxValue=1.0, value=value),
-                            comp("Image", sprite="Bar", color=list(color))])
+                            comp("Slider", minValue=0.0, maxValue=1.0, value=value, fillColor=list(color))])
 
 
 def bind(target, cls, op, arg=None):
@@ -106,10 +105,41 @@ def button(name, x, y, w, h, caption, bindings, color=(0.2, 0.6, 1.0, 1), size=6
            anchor=(0.5, 0.5), extra=None):
     return obj(name, label("Label", 0, 0, caption, size=size, w=w, h=h), active=active,
                comps=[rect(x, y, w, h, anchor), comp("Image", sprite="Button", color=list(color)),
-                      comp("Button", interactable=True, bindings=bindings)] + (extra or []))
+                      comp("Button", interactable=True, onClick=bindings)] + (extra or []))
 
 
 def write(path, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+# --- animators ---------------------------------------------------------------------------------
+
+def param(spec):
+    name, kind = spec.split(":")
+    return {"name": name, "type": kind}
+
+
+def when(name, test, value=None):
+    c = {"parameter": name, "test": test}
+    if value is not None:
+        c["value"] = value
+    return c
+
+
+def animator(params, states, transitions):
+    return comp("Animator", parameters=[param(p) for p in params], states=states, transitions=transitions)
+
+
+def runner_animator(extra=()):
+    """Idle, a run shaded by its speed, and the poses the bools ask for (the first that holds wins)."""
+    flags = [("Lose", "lose"), ("Win", "win"), ("Finish", "throw"), ("Bump", "bump"), ("Swim", "swim")]
+    params = ["Velocity:float"] + [f + ":bool" for f, _ in flags] + list(extra)
+    states = [{"name": "Idle", "pose": "idle"}, {"name": "Run", "pose": "run", "blend": "Velocity"}]
+    states += [{"name": f, "pose": pose} for f, pose in flags]
+    transitions = [{"from": "Any", "to": f, "when": [when(f, "true")]} for f, _ in flags]
+    transitions += [{"from": f, "to": "Idle", "when": [when(f, "false")]} for f, _ in flags]
+    transitions += [{"from": "Idle", "to": "Run", "when": [when("Velocity", "greater", 0.01)]},
+                    {"from": "Run", "to": "Idle", "when": [when("Velocity", "less", 0.01)]}]
+    return animator(params, states, transitions)

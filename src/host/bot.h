@@ -1,0 +1,64 @@
+// A player that uses only the touch screen: it taps the panels' buttons, holds to run and lets go
+// before an obstacle would meet the runner, and drags so the aim curve ends on a standing target.
+// It reads the scene as a player reads the screen, and touches it through the engine's input.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/game_view.h"
+
+namespace rt::host {
+
+struct BotTuning {
+    int horizonFrames = 70;  // how far ahead the run is foreseen
+    float margin = 4;        // world units kept between the runner and an obstacle
+    Vec2 aimStart{540, 700}; // where a throw's drag begins on the screen
+};
+
+class Bot {
+public:
+    Bot(Engine& engine, BotTuning tuning = {});
+
+    // Decides this frame's touch and feeds it to the engine's input, for the frame about to run.
+    void act();
+    // Releases the finger, as between two levels.
+    void release();
+
+    int ballsThrown() const { return ballsThrown_; }
+    void resetCount() { ballsThrown_ = 0; }
+
+private:
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    struct Tracked {
+        Pose now, before;
+        bool seenTwice = false;
+    };
+
+    bool tapChild(const std::string& panel, const std::string& button);
+    void run();
+    void throwBall();
+    bool pathIsClear(bool holding) const;
+    void trackObstacles();
+    Vec3 aimPoint() const;
+
+    void down(Vec2 p);
+    void move(Vec2 p);
+    void up();
+
+    GameView view_;
+    BotTuning tuning_;
+    bool fingerDown_ = false;
+    int tapCooldown_ = 0;
+    int throwStep_ = 0;
+    Vec2 throwEnd_{};
+    int ballsThrown_ = 0;
+    std::map<uint64_t, Tracked> tracked_;
+};
+
+} // namespace rt::host
