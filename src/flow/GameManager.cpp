@@ -4,9 +4,11 @@
 
 #include "flow/PrefKeys.h"
 #include "flow/SceneNames.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text_label.h"
 #include "round/Shooting.h"
@@ -45,6 +47,12 @@ constexpr int kOrderedLevels = 20;
 constexpr int kRandomFirst = 4;
 constexpr int kRandomLast = 18;
 constexpr double kWinDelay = 5;
+
+template <class T> T& required(rt::GameObject& object, const char* what) {
+    T* component = object.getComponent<T>();
+    if (!component) throw rt::MissingReference(std::string(what) + " on " + object.path());
+    return *component;
+}
 
 } // namespace
 
@@ -157,6 +165,9 @@ rt::Routine GameManager::WinDelay() {
 void GameManager::RestartGame(float) { currentTime = static_cast<float>(rt::time().time); }
 
 void GameManager::NextLevel() {
+    rt::GameObject& character = *player;
+    required<rt::Rigidbody>(character, "rigid body").isKinematic = true;
+    required<rt::Animator>(character, "animator").play(animStates::Idle);
     for (rt::GameObject* platform : rt::world().findAllWithTag(tags::Platform))
         rt::world().destroy(*platform);
 }

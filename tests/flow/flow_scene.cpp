@@ -53,6 +53,7 @@ bool FlowScene::build(rt::World& w) {
     add<rt::LineRenderer>(w, player);
     auto& animator = add<rt::Animator>(w, player);
     for (const char* name : {"Win", "Alive"}) animator.addParameter(name, rt::AnimatorParameterType::Bool);
+    animator.states = {{"Run", "", ""}, {"Idle", "", ""}};
     add<CharacterControl>(w, player).animator = &animator;
     add<Shooting>(w, w.createObject("Ball"));
 

@@ -7,6 +7,8 @@
 
 #include "flow/PrefKeys.h"
 #include "flow_scene.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 
 using namespace prefKeys;
@@ -226,4 +228,31 @@ TEST(GameManagerState, ChangesRaiseTheEventWithNewAndPreviousStateOnlyWhenTheVal
                                                                   {GameState::GameOver, GameState::Playing},
                                                                   {GameState::Win, GameState::GameOver}}));
     EXPECT_EQ(GameManager::GameStateChanged.handlerCount(), 1u);
+}
+
+TEST(GameManagerNextLevel, FreezesThePlayerInItsIdlePoseAndRemovesThePlatforms) {
+    for (bool withBody : {true, false}) {
+        FlowScene scene;
+        scene.frames(1);
+        rt::GameObject& player = *scene.world().findPath("Player");
+        rt::Rigidbody* body = withBody ? &scene.world().addComponent<rt::Rigidbody>(player) : nullptr;
+        auto* animator = player.getComponent<rt::Animator>();
+        animator->play("Run");
+        for (const char* name : {"Floor", "Lift"}) scene.world().createObject(name).setTag("Platform");
+        bool done = scene.manager().call("NextLevel");
+        scene.frames(1);
+        if (withBody) {
+            EXPECT_TRUE(done);
+            EXPECT_TRUE(body->isKinematic);
+            EXPECT_EQ(animator->currentState(), "Idle");
+            EXPECT_EQ(scene.world().findWithTag("Platform"), nullptr);
+            EXPECT_TRUE(scene.errors().empty());
+        } else {
+            // Without a body the operation ends at once: the pose and the platforms stay.
+            EXPECT_FALSE(done);
+            EXPECT_EQ(animator->currentState(), "Run");
+            EXPECT_NE(scene.world().findWithTag("Platform"), nullptr);
+            ASSERT_EQ(scene.errors().size(), 1u);
+        }
+    }
 }
