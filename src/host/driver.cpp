@@ -5,6 +5,7 @@
 
 #include "host/dump_extras.h"
 #include "host/json_writer.h"
+#include "host/state_hash.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
@@ -338,6 +339,9 @@ bool Driver::dumpWords(const std::vector<std::string>& words, std::string& line,
                 w.endObject();
             }
             w.endObject();
+        } else if (kind == "hash") {
+            header(w, "hash");
+            w.key("hash").string(std::to_string(sceneHash(engine_.world())));
         } else if (kind == "panels") {
             Component& ui = instanceOf("UIManager", true);
             header(w, "panels");

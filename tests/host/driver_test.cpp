@@ -104,3 +104,14 @@ TEST(Driver, FreshStoreByDefault) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(R"("prefs":{})"), std::string::npos) << r.out;
 }
+
+TEST(Driver, TheSameScriptLeavesTheSameScene) {
+    const std::string script =
+        "frames 3\nactive Canvas/Panel true\nplace Canvas/Badge 4 5 6\nframes 30\ndump hash\n";
+    SimRun first = sim(script), second = sim(script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("\"hash\":\""), std::string::npos) << first.out;
+    EXPECT_EQ(first.out, second.out);
+    SimRun other = sim("frames 3\nplace Canvas/Badge 4 5 7\nframes 30\ndump hash\n");
+    EXPECT_NE(first.out.substr(first.out.find("\"hash\"")), other.out.substr(other.out.find("\"hash\"")));
+}

@@ -67,7 +67,7 @@ def player():
                            playerModel=ref("Player"), camera=ref("Player/Camera"),
                            linemat="AimIdle", linemat2="AimActive", ParaNormalize=4,
                            ball=ref("Ball"), ballBot=ref("Opponent/BallHolder")),
-                      comp("MovingUp", rigidBody=ref("Player"), stepRayLower=ref("Player/StepRayLower"),
+                      comp("MovingUp", stepRayLower=ref("Player/StepRayLower"),
                            stepRayUpper=ref("Player/StepRayUpper"))])
 
 
