@@ -145,7 +145,7 @@ void Animator::enter(const std::string& name) {
 
 AnimatorPose Animator::pose() const {
     AnimatorPose out;
-    const AnimatorState* s = state(current_);
+    const AnimatorState* s = state(currentState());
     if (!s) return out;
     out.pose = s->pose.empty() ? s->name : s->pose;
     if (const AnimatorParameter* p = find(std::string_view(s->blend)))
@@ -212,11 +212,12 @@ void Animator::take(const AnimatorTransition& t) {
     enter(t.to);
 }
 
-void Animator::awake() {
-    if (current_.empty() && !states.empty()) enter(states.front().name);
+const std::string& Animator::currentState() const {
+    return current_.empty() && !states.empty() ? states.front().name : current_;
 }
 
 void Animator::update() {
+    if (current_.empty() && !states.empty()) enter(states.front().name);
     stateTime_ += rt::deltaTime();
     for (const AnimatorTransition& t : transitions)
         if (t.from == kAnyState && t.to != current_ && passes(t)) return take(t);

@@ -104,8 +104,8 @@ public:
 
     // Enters a state at once. A state the animator does not have logs a warning and changes nothing.
     void play(std::string_view state);
-    // The state the animator is in; "" for an animator without states.
-    const std::string& currentState() const { return current_; }
+    // The state the animator is in (the first state until it moves); "" for one without states.
+    const std::string& currentState() const;
     AnimatorPose pose() const;
 
     // Every parameter, in declared order, with its value (floats, ints, and bools for bools and
@@ -116,7 +116,6 @@ public:
     void Play(std::string state) { play(state); }
     void SetTrigger(std::string name) { setTrigger(name); }
 
-    void awake() override;
     void update() override;
 
 private:

@@ -5,6 +5,9 @@
 #include "platform/core/log.h"
 
 namespace rt::ui {
+namespace {
+constexpr double kTimeSlack = 1e-5;
+} // namespace
 
 void fadeAlpha(CanvasGroup& group, float to, float seconds) {
     Engine* engine = Engine::current();
@@ -33,8 +36,10 @@ void TweenSystem::frameInput(World& world) {
         CanvasGroup* g = f.group.get();
         if (!g) return true;
         f.elapsed += dt;
-        bool done = f.elapsed >= f.seconds;
-        g->setAlpha(done ? f.to : f.from + (f.to - f.from) * (f.elapsed / f.seconds));
+        // Frame times are floats: fifty steps of 0.02 s fall a hair short of one second, and a fade of
+        // one second must still end on the fiftieth frame.
+        bool done = f.elapsed >= f.seconds - kTimeSlack;
+        g->setAlpha(done ? f.to : f.from + (f.to - f.from) * static_cast<float>(f.elapsed / f.seconds));
         return done;
     });
 }

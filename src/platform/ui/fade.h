@@ -28,7 +28,8 @@ public:
 private:
     struct Fade {
         Ref<CanvasGroup> group;
-        float from = 0, to = 0, seconds = 0, elapsed = 0;
+        float from = 0, to = 0;
+        double seconds = 0, elapsed = 0;
     };
     std::vector<Fade> fades_;
 };
