@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/fade.h"
-#include "platform/ui/ui_input.h"
 #include "ui_probe.h"
 
 namespace {
@@ -9,7 +8,7 @@ namespace {
 class Fades : public UiTest {
 protected:
     Fades() {
-        rt::ui::installUi(engine);
+        rt::ui::installTweens(engine);
         group.setAlpha(0);
         engine.frame(0);
     }

@@ -55,7 +55,7 @@ TEST_F(Layout, ChildrenAreLaidOutInTheNearestAncestorsRect) {
 class Taps : public UiTest {
 protected:
     Taps() {
-        rt::ui::installUi(engine);
+        rt::ui::installTaps(engine);
         auto& canvas = make("Canvas");
         back = &button(canvas, "Back", {0, 0}, {1080, 1920});
         front = &button(canvas, "Front", {400, 400}, {200, 200});

@@ -19,6 +19,8 @@ void fadeAlpha(CanvasGroup& group, float to, float seconds) {
     group.setAlpha(to);
 }
 
+void installTweens(Engine& engine) { engine.addSystem(std::make_unique<TweenSystem>()); }
+
 void TweenSystem::fade(CanvasGroup& group, float to, float seconds) {
     std::erase_if(fades_, [&](const Fade& f) { return f.group.id() == group.id(); });
     if (seconds <= 0) {

@@ -13,9 +13,12 @@ namespace rt::ui {
 // Moves the group's alpha from its present value to `to` (clamped to 0..1) in a straight line over
 // `seconds`; the alpha is exactly `to` in the frame the duration is used up. A new fade of the same
 // group replaces the one running; zero or negative seconds set the alpha at once. Needs the
-// TweenSystem in the running engine (installUi); without it the alpha is set at once and a warning
+// TweenSystem in the running engine (installTweens); without it the alpha is set at once and a warning
 // is logged.
 void fadeAlpha(CanvasGroup& group, float to, float seconds);
+
+// Fades run in this engine.
+void installTweens(Engine& engine);
 
 class TweenSystem : public EngineSystem {
 public:

@@ -1,6 +1,5 @@
 #include "platform/ui/ui_input.h"
 
-#include "platform/ui/fade.h"
 #include "platform/ui/rect_transform.h"
 
 namespace rt::ui {
@@ -47,9 +46,6 @@ void UiInputSystem::sceneUnloading(World& world) {
     pressed_.reset();
 }
 
-void installUi(Engine& engine) {
-    engine.addSystem(std::make_unique<UiInputSystem>(engine));
-    engine.addSystem(std::make_unique<TweenSystem>());
-}
+void installTaps(Engine& engine) { engine.addSystem(std::make_unique<UiInputSystem>(engine)); }
 
 } // namespace rt::ui

@@ -23,7 +23,7 @@ private:
     Ref<Button> pressed_; // the button under the touch when it began
 };
 
-// Installs the tap handling and the fades into an engine.
-void installUi(Engine& engine);
+// Taps press buttons in this engine.
+void installTaps(Engine& engine);
 
 } // namespace rt::ui
