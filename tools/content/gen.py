@@ -209,13 +209,13 @@ def win_screen():
                                  frontImage=ref("Canvas/WinScreen/GiftBar/Fill"), fill=0.0, lerpSpeed=2.0)]),
                  button("Claim", 0, -330, 520, 140, "CLAIM",
                         [bind("Canvas/WinScreen", "WinCoinScript", "Gain"), hide("Canvas/WinScreen/Claim"),
-                         sound("ButtonSound")]),
+                         sound("ButtonClip")]),
                  button("AdDouble", 0, -500, 520, 130, "x2 COINS",
                         [bind("Ads", "GoogleAdMobController", "ShowRewardedAd"), hide("Canvas/WinScreen/AdDouble")],
                         color=(0.95, 0.55, 0.1, 1)),
                  button("Continue", 0, -680, 520, 140, "CONTINUE",
                         [bind("Canvas", "UIManager", "NextScene"), hide("Canvas/WinScreen/Continue"),
-                         show("Canvas/WinScreen/Claim"), sound("ButtonSound")],
+                         show("Canvas/WinScreen/Claim"), sound("ButtonClip")],
                         color=(0.25, 0.75, 0.35, 1)))
 
 
@@ -226,7 +226,7 @@ def lose_screen(name, ad_name, title):
                         [bind("Ads", "GoogleAdMobController", "ShowRewardedAd"), hide(f"Canvas/{name}/{ad_name}")],
                         color=(0.95, 0.55, 0.1, 1)),
                  button("Replay", 0, -250, 520, 140, "REPLAY",
-                        [bind("Canvas", "UIManager", "Replay"), sound("ButtonSound")]))
+                        [bind("Canvas", "UIManager", "Replay"), sound("ButtonClip")]))
 
 
 def chest_screen():
@@ -237,7 +237,7 @@ def chest_screen():
                              [bind("Canvas/ChestScreen", "ChestUI", "GetCoin",
                                    ref(f"Canvas/ChestScreen/Chest{i}/Amount")),
                               bind(f"Canvas/ChestScreen/Chest{i}", "Button", "SetInteractable", False),
-                              show(f"Canvas/ChestScreen/Chest{i}/Amount"), sound("ChestSound")],
+                              show(f"Canvas/ChestScreen/Chest{i}/Amount"), sound("ChestClip")],
                              color=(0.6, 0.4, 0.2, 1)))
         chests[-1]["children"].append(label("Amount", 0, 0, "0", size=64, active=False))
     keys = [image(f"Key{i}", -120 + 120 * i, 760, 90, 90, "Key") for i in range(3)]
@@ -274,7 +274,7 @@ def canvas():
                   label("Title", 0, 560, "RUNTOSS", size=150),
                   label("Hint", 0, 300, "HOLD TO RUN - DRAG TO THROW", size=48),
                   button("Start", 0, -200, 600, 170, "TAP TO PLAY",
-                         [bind("Canvas", "UIManager", "PlayGameUI"), hide("Ball"), sound("ButtonSound")],
+                         [bind("Canvas", "UIManager", "PlayGameUI"), hide("Ball"), sound("ButtonClip")],
                          color=(0.25, 0.75, 0.35, 1)),
                   button("Chests", -260, -520, 400, 130, "CHESTS", [bind("Canvas", "UIManager", "ChestGameUI")],
                          color=(0.6, 0.4, 0.2, 1)),
@@ -306,7 +306,7 @@ def game_objects():
                                  hitAudio="hit", awardScreen=ref("Canvas/ChestScreen/Star"),
                                  coinScreen=ref("Canvas/WinScreen/Gained"))]),
         obj("Music", comps=[comp("AudioSource", clip="music", loop=True, volume=0.5),
-                            comp("MusicSettings", music=ref("Music"))]),
+                            comp("MusicSettings", audioData=ref("Music"))]),
         obj("Ads", comps=[comp("GoogleAdMobController"), comp("Analityc")]),
     ]
 
