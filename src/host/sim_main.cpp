@@ -39,7 +39,7 @@ bool readScript(const std::string& path, std::string& text) {
 
 } // namespace
 
-int runSim(int argc, char** argv) {
+int runSim(int argc, char** argv, const SimHooks& hooks) {
     GameOptions options;
     std::string prefsPath, scriptPath;
     int fps = 60, extraFrames = 0, seed = 1;
@@ -90,6 +90,7 @@ int runSim(int argc, char** argv) {
     setPrefs(prefsPath.empty() ? makeMemoryPrefs() : makeFilePrefs(prefsPath));
     std::unique_ptr<Engine> engine = makeGameEngine(options);
     if (!engine) return usage("the content has no scene \"" + options.firstScene + "\"");
+    if (hooks.started && !hooks.started(*engine)) return 1;
 
     Driver driver(*engine, DriverOptions{static_cast<double>(fps)}, [](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -98,10 +99,11 @@ int runSim(int argc, char** argv) {
     std::string error;
     RunResult result = driver.run(commands, error);
     if (result == RunResult::Finished) driver.runFrames(extraFrames);
+    bool hooked = result != RunResult::Finished || !hooks.finished || hooks.finished(*engine);
     std::fflush(stdout);
     engine.reset();
     setPrefs(makeMemoryPrefs());
-    if (result == RunResult::Finished) return 0;
+    if (result == RunResult::Finished) return hooked ? 0 : 1;
     std::fprintf(stderr, "%s\n", error.c_str());
     return result == RunResult::ScriptFault ? 2 : 3;
 }

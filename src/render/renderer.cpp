@@ -1,0 +1,288 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "platform/core/log.h"
+#include "render/gl_program.h"
+#include "render/scene_collect.h"
+#include "render/shaders.h"
+
+namespace rt::render {
+namespace {
+
+// The light comes from above, behind the player's shoulder; the sky colours double as the fog.
+constexpr Vec3 kToLight{-0.35f, 0.85f, 0.4f};
+constexpr Color kLight{0.78f, 0.75f, 0.7f, 1};
+constexpr Color kSkyAmbient{0.5f, 0.55f, 0.65f, 1};
+constexpr Color kGroundAmbient{0.32f, 0.28f, 0.25f, 1};
+constexpr Color kZenith{0.32f, 0.58f, 0.95f, 1};
+constexpr Color kHorizon{0.78f, 0.88f, 0.98f, 1};
+constexpr Color kGround{0.55f, 0.65f, 0.72f, 1};
+constexpr float kFogDensity = 0.006f;
+constexpr int kInstanceFloats = 24; // model (16), colour (4), inverse scale and shading (4)
+
+GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+void setVec3(GLuint program, const char* name, Vec3 v) { glUniform3f(uniform(program, name), v.x, v.y, v.z); }
+void setColor(GLuint program, const char* name, Color c) {
+    glUniform3f(uniform(program, name), c.r, c.g, c.b);
+}
+void setMat4(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(uniform(program, name), 1, GL_FALSE, m.m);
+}
+
+void pointInstanceAttributes(size_t firstInstance) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = firstInstance * stride;
+    for (int i = 0; i < 6; ++i) {
+        GLuint loc = static_cast<GLuint>(2 + i);
+        glVertexAttribPointer(
+            loc, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + static_cast<size_t>(i) * 4 * sizeof(float)));
+    }
+}
+
+} // namespace
+
+bool Renderer::create() {
+    std::string why;
+    struct Source {
+        GLuint* program;
+        const char *vs, *fs, *name;
+    };
+    const Source sources[] = {
+        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
+        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {&blobProgram_, shaders::kBlobVertex, shaders::kBlobFragment, "shadow"},
+        {&flatProgram_, shaders::kFlatVertex, shaders::kFlatFragment, "line"},
+    };
+    for (const Source& s : sources) {
+        *s.program = buildProgram(s.vs, s.fs, why);
+        if (!*s.program) {
+            logError(std::string("renderer: the ") + s.name + " program does not build: " + why);
+            destroy();
+            return false;
+        }
+    }
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int k = 0; k < kMeshKinds; ++k) {
+        MeshData data = makeMesh(static_cast<MeshKind>(k));
+        GpuMesh& g = meshes_[static_cast<size_t>(k)];
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &g.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        g.indexCount = static_cast<GLsizei>(data.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint loc = 2; loc < 8; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        pointInstanceAttributes(0);
+    }
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &blobVao_);
+    glBindVertexArray(blobVao_);
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenBuffers(1, &blobCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &blobBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
+                          reinterpret_cast<const void*>(offsetof(BlobShadow, position)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
+                          reinterpret_cast<const void*>(offsetof(BlobShadow, alpha)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &ribbonVao_);
+    glBindVertexArray(ribbonVao_);
+    glGenBuffers(1, &ribbonBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void Renderer::destroy() {
+    for (GLuint* p : {&meshProgram_, &skyProgram_, &blobProgram_, &flatProgram_})
+        if (*p) glDeleteProgram(*p);
+    for (GpuMesh& g : meshes_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vertices);
+        glDeleteBuffers(1, &g.indices);
+    }
+    const GLuint vaos[] = {emptyVao_, blobVao_, ribbonVao_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint buffers[] = {instanceBuffer_, blobCorners_, blobBuffer_, ribbonBuffer_};
+    glDeleteBuffers(4, buffers);
+    forget();
+}
+
+void Renderer::forget() {
+    meshProgram_ = skyProgram_ = blobProgram_ = flatProgram_ = 0;
+    meshes_ = {};
+    instanceBuffer_ = emptyVao_ = blobVao_ = blobCorners_ = blobBuffer_ = ribbonVao_ = ribbonBuffer_ = 0;
+    ready_ = false;
+}
+
+void Renderer::setSceneUniforms(GLuint program, const Mat4& viewProjection) {
+    glUseProgram(program);
+    setMat4(program, "uViewProjection", viewProjection);
+    setVec3(program, "uEye", scene_.camera.position);
+    setColor(program, "uFogColor", kHorizon);
+    glUniform1f(uniform(program, "uFogDensity"), kFogDensity);
+}
+
+void Renderer::draw(const World& world, int width, int height, double time) {
+    viewport_ = letterbox(width, height);
+    time_ = time;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_ || viewport_.width <= 0) return;
+    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+
+    float aspect = static_cast<float>(viewport_.width) / static_cast<float>(viewport_.height);
+    collectScene(world, aspect, time, scene_);
+    if (scene_.camera.found) {
+        Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
+        drawSky(viewProjection);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        // Triangles wind outward by the right-hand rule, which the left-handed view sees clockwise.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        drawInstances(scene_.opaque, viewProjection, false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawShadows(viewProjection);
+        drawInstances(scene_.transparent, viewProjection, true);
+        glDisable(GL_CULL_FACE);
+        drawRibbons(viewProjection);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::drawSky(const Mat4& viewProjection) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    setMat4(skyProgram_, "uInverseViewProjection", viewProjection.inverse());
+    setColor(skyProgram_, "uZenith", kZenith);
+    setColor(skyProgram_, "uHorizon", kHorizon);
+    setColor(skyProgram_, "uGround", kGround);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::drawInstances(const std::vector<MeshInstance>& list, const Mat4& viewProjection,
+                             bool sortedByDepth) {
+    if (list.empty()) return;
+    // Opaque instances are grouped by shape for one draw each; see-through ones keep their far-to-near
+    // order and are drawn in runs of the same shape.
+    sorted_.assign(list.begin(), list.end());
+    if (!sortedByDepth)
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+    packed_.resize(sorted_.size() * kInstanceFloats);
+    float* p = packed_.data();
+    for (const MeshInstance& m : sorted_) {
+        std::copy(m.model.m, m.model.m + 16, p);
+        p[16] = m.color.r, p[17] = m.color.g, p[18] = m.color.b, p[19] = m.color.a;
+        p[20] = m.inverseScale.x, p[21] = m.inverseScale.y, p[22] = m.inverseScale.z;
+        p[23] = static_cast<float>(m.shading);
+        p += kInstanceFloats;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed_.size() * sizeof(float)), packed_.data(),
+                 GL_STREAM_DRAW);
+
+    setSceneUniforms(meshProgram_, viewProjection);
+    Vec3 toLight = kToLight.normalized();
+    setVec3(meshProgram_, "uLightDirection", toLight);
+    setColor(meshProgram_, "uLightColor", kLight);
+    setColor(meshProgram_, "uSkyAmbient", kSkyAmbient);
+    setColor(meshProgram_, "uGroundAmbient", kGroundAmbient);
+    glUniform1f(uniform(meshProgram_, "uTime"), static_cast<float>(time_));
+
+    size_t start = 0;
+    while (start < sorted_.size()) {
+        size_t end = start + 1;
+        while (end < sorted_.size() && sorted_[end].mesh == sorted_[start].mesh) ++end;
+        const GpuMesh& g = meshes_[static_cast<size_t>(sorted_[start].mesh)];
+        glBindVertexArray(g.vao);
+        pointInstanceAttributes(start);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(end - start));
+        start = end;
+    }
+}
+
+void Renderer::drawShadows(const Mat4& viewProjection) {
+    if (scene_.shadows.empty()) return;
+    glUseProgram(blobProgram_);
+    setMat4(blobProgram_, "uViewProjection", viewProjection);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene_.shadows.size() * sizeof(BlobShadow)),
+                 scene_.shadows.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(scene_.shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawRibbons(const Mat4& viewProjection) {
+    if (scene_.ribbons.empty()) return;
+    setSceneUniforms(flatProgram_, viewProjection);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene_.ribbons.size() * sizeof(RibbonVertex)),
+                 scene_.ribbons.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene_.ribbons.size()));
+}
+
+} // namespace rt::render

@@ -1,0 +1,66 @@
+// The renderer: draws a world's scene (sky, meshes, characters, shadows, line ribbons) and then its
+// interface into the current GL context, the picture letterboxed to portrait. One pass, instanced
+// draws per shape; the per-frame lists keep their memory, so a steady scene allocates nothing.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "render/frame_scene.h"
+#include "render/gl.h"
+#include "render/mesh_data.h"
+#include "render/viewport.h"
+
+namespace rt::render {
+
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Makes the GL objects in the current context. False (with the reason logged) when a program
+    // does not build.
+    bool create();
+    // Frees the GL objects; the context must still be current.
+    void destroy();
+    // The context is gone with its objects (a lost WebGL context): forget them without GL calls, so
+    // create() can make them again once the context is back.
+    void forget();
+    bool ready() const { return ready_; }
+
+    // Draws the frame into the bound framebuffer of `width` x `height` pixels. `time` in seconds
+    // drives characters' cycles and the water.
+    void draw(const World& world, int width, int height, double time);
+
+    const FrameScene& lastScene() const { return scene_; }
+    Viewport lastViewport() const { return viewport_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+    void drawSky(const Mat4& viewProjection);
+    void drawInstances(const std::vector<MeshInstance>& list, const Mat4& viewProjection, bool sortedByDepth);
+    void drawShadows(const Mat4& viewProjection);
+    void drawRibbons(const Mat4& viewProjection);
+    void setSceneUniforms(GLuint program, const Mat4& viewProjection);
+
+    bool ready_ = false;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
+    std::array<GpuMesh, kMeshKinds> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint blobVao_ = 0, blobCorners_ = 0, blobBuffer_ = 0;
+    GLuint ribbonVao_ = 0, ribbonBuffer_ = 0;
+
+    FrameScene scene_;
+    Viewport viewport_;
+    double time_ = 0;
+    std::vector<float> packed_;
+    std::vector<MeshInstance> sorted_;
+};
+
+} // namespace rt::render

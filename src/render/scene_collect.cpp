@@ -1,0 +1,107 @@
+#include "render/scene_collect.h"
+
+#include <algorithm>
+
+#include "platform/scene/camera.h"
+#include "platform/scene/line_renderer.h"
+#include "platform/scene/mesh_renderer.h"
+#include "render/character.h"
+#include "render/ribbon.h"
+#include "render/shadows.h"
+
+namespace rt::render {
+namespace {
+
+constexpr float kCharacterRadius = 0.45f;
+
+const Camera* findCamera(const World& world) {
+    if (GameObject* tagged = world.findWithTag("MainCamera"))
+        if (auto* c = tagged->getComponent<Camera>(); c && c->enabled()) return c;
+    for (const Component* c : world.ordered())
+        if (auto* cam = dynamic_cast<const Camera*>(c);
+            cam && !c->gameObject().isTemplate() && c->isActiveAndEnabled())
+            return cam;
+    return nullptr;
+}
+
+CameraView cameraView(const Camera& cam, float aspect) {
+    const GameObject& o = cam.gameObject();
+    CameraView v;
+    v.found = true;
+    v.position = o.position();
+    v.view = Mat4::view(v.position, o.rotation());
+    float nearPlane = std::max(0.01f, cam.nearClipPlane);
+    float farPlane = std::max(nearPlane + 0.01f, cam.farClipPlane);
+    v.projection = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane);
+    return v;
+}
+
+MeshInstance instanceOf(const GameObject& o, MeshKind kind, const Look& look) {
+    MeshInstance m;
+    m.mesh = kind;
+    Vec3 s = o.lossyScale();
+    m.model = Mat4::trs(o.position(), o.rotation(), s);
+    auto inv = [](float v) { return std::fabs(v) < 1e-6f ? 0.0f : 1 / v; };
+    m.inverseScale = {inv(s.x), inv(s.y), inv(s.z)};
+    m.color = look.color;
+    m.shading = look.shading;
+    return m;
+}
+
+float distanceSquared(const MeshInstance& m, Vec3 eye) {
+    return (Vec3{m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)} - eye).lengthSquared();
+}
+
+} // namespace
+
+void collectScene(const World& world, float aspect, double time, FrameScene& out) {
+    out.clear();
+    out.time = time;
+    const Camera* cam = findCamera(world);
+    if (!cam) return;
+    out.camera = cameraView(*cam, aspect);
+
+    std::vector<Box>& receivers = out.receivers;
+    std::vector<ShadowCaster>& casters = out.casters;
+
+    for (const Component* c : world.ordered()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().isTemplate()) continue;
+        const GameObject& o = c->gameObject();
+        if (auto* line = dynamic_cast<const LineRenderer*>(c)) {
+            Look look = lookFor(line->material, line->color);
+            addRibbon(line->positions, line->width, look.color, out.camera.position, out.ribbons);
+            continue;
+        }
+        auto* mr = dynamic_cast<const MeshRenderer*>(c);
+        if (!mr) continue;
+        Look look = lookFor(mr->material, mr->color);
+        if (look.color.a <= 0) continue;
+        std::vector<MeshInstance>& list = look.transparent() ? out.transparent : out.opaque;
+        if (dynamic_cast<const SkinnedMeshRenderer*>(c)) {
+            Vec3 s = o.lossyScale();
+            addCharacter(Mat4::trs(o.position(), o.rotation(), s), look,
+                         poseFor("idle", 0, static_cast<float>(time)), list);
+            casters.push_back({o.position(), o.position().y, kCharacterRadius * std::max(s.x, s.z)});
+            continue;
+        }
+        MeshKind kind;
+        if (!meshKindFromName(mr->mesh, kind)) continue;
+        MeshInstance m = instanceOf(o, kind, look);
+        Box b = boundsOf(m);
+        if (isReceiver(m)) receivers.push_back(b);
+        if (isCaster(m, b)) {
+            float r = 0.5f * std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+            casters.push_back({(b.min + b.max) * 0.5f, b.min.y, r});
+        }
+        list.push_back(m);
+    }
+    for (const ShadowCaster& k : casters) addBlobShadow(receivers, k.centre, k.bottom, k.radius, out.shadows);
+
+    Vec3 eye = out.camera.position;
+    std::sort(out.transparent.begin(), out.transparent.end(),
+              [&](const MeshInstance& a, const MeshInstance& b) {
+                  return distanceSquared(a, eye) > distanceSquared(b, eye);
+              });
+}
+
+} // namespace rt::render

@@ -1,0 +1,256 @@
+#include "render/shaders.h"
+
+namespace rt::render::shaders {
+
+#define RT_GLSL_HEADER "#version 300 es\nprecision highp float;\n"
+
+// Fog and sky share their colours, so distant things melt into the horizon.
+#define RT_GLSL_FOG                                                                                          \
+    "uniform vec3 uEye;\n"                                                                                   \
+    "uniform vec3 uFogColor;\n"                                                                              \
+    "uniform float uFogDensity;\n"                                                                           \
+    "vec3 fogged(vec3 color, vec3 world) {\n"                                                                \
+    "  float d = length(world - uEye) * uFogDensity;\n"                                                      \
+    "  return mix(color, uFogColor, 1.0 - exp(-d * d));\n"                                                   \
+    "}\n"
+
+const char* const kMeshVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iExtra; // inverse scale, shading
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+flat out int vShading;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(model) * (aNormal * iExtra.xyz * iExtra.xyz);
+  vColor = iColor;
+  vShading = int(iExtra.w + 0.5);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = RT_GLSL_HEADER RT_GLSL_FOG R"(
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uTime;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+flat in int vShading;
+out vec4 outColor;
+void main() {
+  vec3 base = vColor.rgb;
+  float alpha = vColor.a;
+  if (vShading == 2) {
+    outColor = vec4(fogged(base, vWorld), alpha);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uEye - vWorld);
+  float shininess = 20.0, gloss = 0.1;
+  if (vShading == 1) {
+    vec2 p = vWorld.xz;
+    float t = uTime;
+    vec3 ripple = vec3(0.07 * sin(p.x * 1.3 + t * 1.7) + 0.04 * sin(p.y * 2.3 - t * 1.1), 0.0,
+                       0.07 * cos(p.y * 1.1 + t * 1.4) + 0.04 * cos(p.x * 1.9 + t * 0.9));
+    n = normalize(n + ripple);
+    float facing = clamp(dot(n, toEye), 0.0, 1.0);
+    alpha = mix(0.95, alpha * 0.75, facing);
+    base = mix(base * 1.25, base, facing);
+    shininess = 80.0;
+    gloss = 0.7;
+  }
+  float diffuse = max(dot(n, uLightDirection), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 h = normalize(toEye + uLightDirection);
+  float specular = pow(max(dot(n, h), 0.0), shininess) * gloss;
+  vec3 color = base * (ambient + diffuse * uLightColor) + specular * uLightColor;
+  outColor = vec4(fogged(color, vWorld), alpha);
+}
+)";
+
+const char* const kSkyVertex = RT_GLSL_HEADER R"(
+out vec2 vClip;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vClip = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = RT_GLSL_HEADER R"(
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+in vec2 vClip;
+out vec4 outColor;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
+  vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float up = ray.y;
+  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+  outColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kBlobVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec2 aCorner; // -1..1
+layout(location = 1) in vec4 iBlob;   // centre xyz, radius
+layout(location = 2) in float iAlpha;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+  vCorner = aCorner;
+  vAlpha = iAlpha;
+  vec3 world = iBlob.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iBlob.w;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kBlobFragment = RT_GLSL_HEADER R"(
+in vec2 vCorner;
+in float vAlpha;
+out vec4 outColor;
+void main() {
+  float r = length(vCorner);
+  float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, r));
+  outColor = vec4(0.0, 0.0, 0.05, a);
+}
+)";
+
+const char* const kFlatVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kFlatFragment = RT_GLSL_HEADER RT_GLSL_FOG R"(
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(fogged(vColor.rgb, vWorld), vColor.a); }
+)";
+
+const char* const kUiVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec2 aPosition; // reference pixels
+layout(location = 1) in vec2 aLocal;    // position inside the shape, pixels from its centre
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;    // kind, half width, half height, corner radius
+layout(location = 4) in vec2 aUv;
+uniform mat4 uProjection;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+out vec2 vUv;
+void main() {
+  vLocal = aLocal;
+  vColor = aColor;
+  vShape = aShape;
+  vUv = aUv;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = RT_GLSL_HEADER R"(
+uniform sampler2D uGlyphs;
+uniform float uPixel; // reference pixels per surface pixel, for edge smoothing
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+in vec2 vUv;
+out vec4 outColor;
+float roundedBox(vec2 p, vec2 half, float r) {
+  vec2 q = abs(p) - half + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float circle(vec2 p, float r) { return length(p) - r; }
+void main() {
+  int kind = int(vShape.x + 0.5);
+  vec2 half = vShape.yz;
+  float d;
+  float aa = max(uPixel, 0.75);
+  if (kind == 1) {
+    // Text: the atlas holds distances to the glyph's outline, 0.5 on it.
+    float s = texture(uGlyphs, vUv).r;
+    float w = fwidth(s) * 0.7 + 0.001;
+    float a = smoothstep(0.5 - w, 0.5 + w, s);
+    outColor = vec4(vColor.rgb, vColor.a * a);
+    return;
+  }
+  vec2 p = vLocal;
+  float m = min(half.x, half.y);
+  if (kind == 0) {
+    d = roundedBox(p, half, min(vShape.w, m));
+  } else if (kind == 2) {
+    // Coin: a disc with an inner ring.
+    float outer = circle(p, m);
+    float ring = abs(circle(p, m * 0.68)) - m * 0.07;
+    float a = 1.0 - smoothstep(-aa, aa, outer);
+    float r = 1.0 - smoothstep(-aa, aa, ring);
+    outColor = vec4(mix(vColor.rgb, vColor.rgb * 0.7, r), vColor.a * a);
+    return;
+  } else if (kind == 3) {
+    // Heart: two discs over a square turned on its corner.
+    vec2 q = p / m;
+    float lobes = circle(vec2(abs(q.x), q.y) - vec2(0.45, 0.3), 0.5);
+    vec2 c = q - vec2(0.0, -0.2);
+    vec2 r = vec2(c.x + c.y, c.y - c.x) * 0.7071;
+    float point = roundedBox(r, vec2(0.6), 0.0);
+    d = min(lobes, point) * m;
+  } else if (kind == 4) {
+    // Key: a ring for the bow and a bar with a tooth.
+    vec2 q = p / m;
+    float bow = abs(circle(q - vec2(-0.55, 0.0), 0.38)) - 0.12;
+    float bar = roundedBox(q - vec2(0.3, 0.0), vec2(0.55, 0.09), 0.05);
+    float tooth = roundedBox(q - vec2(0.7, -0.2), vec2(0.09, 0.18), 0.03);
+    d = min(bow, min(bar, tooth)) * m;
+  } else if (kind == 5) {
+    // Chest: a box with a lid line and a lock.
+    vec2 q = p / m;
+    float body = roundedBox(q, vec2(0.95, 0.7), 0.12);
+    float seam = abs(q.y - 0.15) - 0.05;
+    float lock = roundedBox(q - vec2(0.0, 0.05), vec2(0.13, 0.18), 0.04);
+    float a = 1.0 - smoothstep(-aa / m, aa / m, body);
+    float line = 1.0 - smoothstep(-aa / m, aa / m, min(seam, lock));
+    outColor = vec4(mix(vColor.rgb, vColor.rgb * 0.55, line), vColor.a * a);
+    return;
+  } else if (kind == 6) {
+    // Ball: a disc with a shine.
+    float disc = circle(p, m);
+    float shine = circle(p - vec2(-0.3, 0.3) * m, m * 0.22);
+    float a = 1.0 - smoothstep(-aa, aa, disc);
+    float s = 1.0 - smoothstep(-aa, aa, shine);
+    outColor = vec4(mix(vColor.rgb, vec3(1.0), s * 0.6), vColor.a * a);
+    return;
+  } else {
+    d = circle(p, m);
+  }
+  float a = 1.0 - smoothstep(-aa, aa, d);
+  outColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+} // namespace rt::render::shaders
