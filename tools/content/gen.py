@@ -362,6 +362,7 @@ def shop_panel():
               button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Shop")]))
     p["components"].append(comp(
         "ShopManager", mainCustomImage=ref("Canvas/Shop/Main"), boughtScreen=ref("Canvas/Shop/Bought"),
+        totalCoin=ref("Canvas/TopBar/Coins"),
         priceText=ref("Canvas/Shop/Item0/Price"),
         customImages=[ref(f"Canvas/Shop/Item{i}/Picture") for i in range(3)],
         buyButtons=[ref(f"Canvas/Shop/Item{i}/Buy") for i in range(3)]))
