@@ -1,5 +1,6 @@
 #include "flow/GameManager.h"
 
+#include <cstdint>
 #include <string>
 
 #include "flow/PrefKeys.h"
@@ -48,6 +49,12 @@ constexpr int kRandomFirst = 4;
 constexpr int kRandomLast = 18;
 constexpr double kWinDelay = 5;
 
+// Saved numbers come from a file the player can edit; at the ends of the int range they wrap around
+// instead of overflowing.
+int step(int value, int by) {
+    return static_cast<int>(static_cast<uint32_t>(value) + static_cast<uint32_t>(by));
+}
+
 template <class T> T& required(rt::GameObject& object, const char* what) {
     T* component = object.getComponent<T>();
     if (!component) throw rt::MissingReference(std::string(what) + " on " + object.path());
@@ -75,7 +82,7 @@ void GameManager::start() {
         store.setInt(prefKeys::Level, 0);
     }
     if (!store.hasKey(prefKeys::LevelText))
-        store.setInt(prefKeys::LevelText, store.getInt(prefKeys::Level) + 1);
+        store.setInt(prefKeys::LevelText, step(store.getInt(prefKeys::Level), 1));
     if (!store.hasKey(prefKeys::Control)) store.setInt(prefKeys::Control, 0);
     store.setInt(prefKeys::LoseType, 0);
     // After a manual jump "Control" is 1, so this first build advances to the chosen level.
@@ -120,7 +127,7 @@ void GameManager::advanceLevel() {
     int shown = store.getInt(prefKeys::LevelText);
     int index = store.getInt(prefKeys::Level);
     if (shown < kOrderedLevels) {
-        store.setInt(prefKeys::Level, index + 1);
+        store.setInt(prefKeys::Level, step(index, 1));
     } else {
         // Never the same template twice running; an index outside the range needs one draw only.
         pHold = index;
@@ -128,14 +135,14 @@ void GameManager::advanceLevel() {
             pHold = rt::random().range(kRandomFirst, kRandomLast + 1);
         store.setInt(prefKeys::Level, pHold);
     }
-    store.setInt(prefKeys::LevelText, store.getInt(prefKeys::LevelText) + 1);
+    store.setInt(prefKeys::LevelText, step(store.getInt(prefKeys::LevelText), 1));
 }
 
 void GameManager::SetLevelManual(int lev) {
     reset = false;
     rt::Prefs& store = rt::prefs();
     store.setInt(prefKeys::LevelText, lev);
-    store.setInt(prefKeys::Level, lev - 1);
+    store.setInt(prefKeys::Level, step(lev, -1));
     store.setInt(prefKeys::Control, 1);
     rt::engine().loadScene(scenes::LevelScene);
 }

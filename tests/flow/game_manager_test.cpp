@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <utility>
@@ -255,4 +256,17 @@ TEST(GameManagerNextLevel, FreezesThePlayerInItsIdlePoseAndRemovesThePlatforms) 
             ASSERT_EQ(scene.errors().size(), 1u);
         }
     }
+}
+
+TEST(GameManagerSequence, AShownNumberAtTheEndOfTheIntRangeWrapsAround) {
+    FlowScene scene;
+    scene.setPref(Level, 4);
+    scene.setPref(LevelText, INT_MAX);
+    scene.setPref(Control, 1);
+    scene.frames(1);
+    EXPECT_EQ(scene.pref(LevelText), INT_MIN);
+    EXPECT_EQ(scene.label("Canvas/LevelText"), std::to_string(INT_MIN));
+    int index = builtIndex(scene);
+    EXPECT_TRUE(index >= 5 && index <= 18) << index;
+    EXPECT_TRUE(scene.errors().empty());
 }
