@@ -1,6 +1,7 @@
 #include "flow/UIManager.h"
 
 #include "flow/GameManager.h"
+#include "flow/GoogleAdMobController.h"
 #include "flow/PrefKeys.h"
 #include "flow/SceneNames.h"
 #include "platform/anim/animator.h"
@@ -88,6 +89,7 @@ void UIManager::LoseGameUI(int losetype) {
     loadingScreen->setActive(false);
     chestScreen->setActive(false);
     levelScreen->setActive(false);
+    GoogleAdMobController::adControl->ShowInterstitialAd();
     if (losetype == 1) loseScreen2->setActive(true);
     if (losetype == 0) loseScreen->setActive(true);
 }

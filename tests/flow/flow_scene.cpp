@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "flow/GoogleAdMobController.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -56,6 +57,8 @@ bool FlowScene::build(rt::World& w) {
     animator.states = {{"Run", "", ""}, {"Idle", "", ""}};
     add<CharacterControl>(w, player).animator = &animator;
     add<Shooting>(w, w.createObject("Ball"));
+    // No advertising network runs here: the controller only has to be there, so it never starts.
+    add<GoogleAdMobController>(w, w.createObject("Ads")).setEnabled(false);
 
     rt::GameObject& canvas = w.createObject("Canvas");
     auto& flow = add<UIManager>(w, canvas);

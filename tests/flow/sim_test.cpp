@@ -85,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
             "pref int Level 2\nframes 1\ndump log\ndump tag Level\ndump panels\nclick Canvas/Start/Play\n"
             "frames 1\ndump panels\n",
             {"GameManager.start: index out of range", R"("objects":[])", kStartPanel, kPlayPanel}},
+        // Every loss asks for the interstitial, also with a lose panel already showing; a reload after
+        // each close makes every ask visible as a show.
+        FlowCase{
+            "interstitial_every_loss",
+            "ads interstitial fill\nframes 5\ncall UIManager.LoseGameUI 0\nframes 120\n"
+            "call UIManager.LoseGameUI 0\nframes 120\ncall UIManager.LoseGameUI 2\ndump ads\ndump panels\n",
+            {R"("interstitial":{"loaded":false,"loads":3,"failures":0,"shows":3})",
+             R"("loseScreen":true,"loseScreen2":false)"}},
         FlowCase{"win_state",
                  "frames 1\ncall GameManager.StartGame\nuntil state Playing max 1\ncall GameManager.WinGame\n"
                  "until state Win max 400\ndump component GameManager\n",
