@@ -46,6 +46,11 @@ def character_model(material):
 
 # --- the world of the level scene ----------------------------------------------------------------
 
+# The tint the character wears for each item of the skin shop, in item order.
+SKIN_TINTS = [[1, 0.35, 0.3, 1], [0.35, 0.5, 1, 1], [0.4, 0.9, 0.4, 1], [1, 0.9, 0.3, 1], [0.7, 0.4, 0.9, 1],
+              [0.3, 0.3, 0.35, 1]]
+
+
 def player():
     return obj("Player",
                obj("Camera", tag="MainCamera", pos=[93, 130, -185], euler=[18, -20, 0],
@@ -68,7 +73,8 @@ def player():
                            linemat="AimIdle", linemat2="AimActive", ParaNormalize=4,
                            ball=ref("Ball"), ballBot=ref("Opponent/BallHolder")),
                       comp("MovingUp", stepRayLower=ref("Player/StepRayLower"),
-                           stepRayUpper=ref("Player/StepRayUpper"))])
+                           stepRayUpper=ref("Player/StepRayUpper")),
+                      comp("CharacterSkin", renderers=[ref("Player/Model")], skinColors=SKIN_TINTS)])
 
 
 def aim_curve():
