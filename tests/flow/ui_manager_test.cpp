@@ -81,8 +81,23 @@ TEST(UIManager, AnUnsetPanelStopsTheSwitchWhereItIsReached) {
     EXPECT_EQ(scene.panels(), "00011111") << "the panels before the unset one are switched, the rest kept";
 }
 
+namespace {
+
+// Switches to the play panel on its first frame, as the round does when the first level build hands
+// it the targets.
+class PlaysOnFirstFrame : public rt::Component {
+public:
+    void start() override { UIManager::ui->PlayGameUI(); }
+};
+
+} // namespace
+
+RT_CLASS(PlaysOnFirstFrame) {}
+
 TEST(UIManager, FirstFrameLeavesTheStartPanelAfterTheLevelBuild) {
     FlowScene scene;
+    // Made after the canvas, so only the class order puts the screen flow's first frame after it.
+    scene.world().addComponent<PlaysOnFirstFrame>(scene.world().createObject("Round"));
     scene.frames(1);
     EXPECT_EQ(scene.builtLevel(), "Level00");
     EXPECT_EQ(scene.panels(), "01000000");
