@@ -7,11 +7,16 @@
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"
+#include "platform/scene/camera.h"
 #include "platform/scene/line_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "player/CharacterControl.h"
+#include "round/BotControl.h"
 #include "round/Shooting.h"
 
 namespace {
@@ -25,6 +30,27 @@ const std::pair<const char*, rt::ObjectRef UIManager::*> kPanels[] = {
 
 template <class T> T& add(rt::World& w, rt::GameObject& o) {
     return static_cast<T&>(w.addComponentDormant(o, rt::Registry::of<T>()));
+}
+
+// What the character's first frame, run side and reset reach: bars, labels, overlays, body, camera,
+// ball and the opponent runner.
+void addCharacterParts(rt::World& w, rt::GameObject& player, CharacterControl& character) {
+    rt::GameObject& hud = w.createObject("PlayerHud");
+    character.sliderT = &add<rt::Slider>(w, w.createObject("Progress", &hud));
+    character.healthBar = &add<rt::Slider>(w, w.createObject("Health", &hud));
+    character.sliderText = &add<rt::Text>(w, w.createObject("ProgressText", &hud));
+    character.healthText = &add<rt::Text>(w, w.createObject("HealthText", &hud));
+    rt::GameObject& warning = w.createObject("Warning", &hud);
+    add<rt::CanvasGroup>(w, warning);
+    character.warningImage = &warning;
+    character.rebornImage = &w.createObject("Reborn", &hud);
+    character.playerModel = &add<rt::BoxCollider>(w, player);
+    character.camera = &add<rt::Camera>(w, w.createObject("Camera", &player));
+    character.ball = &w.createObject("ThrownBall");
+    rt::GameObject& opponent = w.createObject("Opponent");
+    auto& bot = add<BotControl>(w, opponent);
+    bot.playerModel = &add<rt::BoxCollider>(w, opponent);
+    bot.animator = &add<rt::Animator>(w, opponent);
 }
 
 } // namespace
@@ -55,7 +81,9 @@ bool FlowScene::build(rt::World& w) {
     auto& animator = add<rt::Animator>(w, player);
     for (const char* name : {"Win", "Alive"}) animator.addParameter(name, rt::AnimatorParameterType::Bool);
     animator.states = {{"Run", "", ""}, {"Idle", "", ""}};
-    add<CharacterControl>(w, player).animator = &animator;
+    auto& character = add<CharacterControl>(w, player);
+    character.animator = &animator;
+    addCharacterParts(w, player, character);
     add<Shooting>(w, w.createObject("Ball"));
     // No advertising network runs here: the controller only has to be there, so it never starts.
     add<GoogleAdMobController>(w, w.createObject("Ads")).setEnabled(false);
