@@ -63,6 +63,17 @@ TEST_F(ShopTest, APriceThatIsNotAMultipleOfFiveLeavesTheLabelsOvershootingButSto
     EXPECT_EQ(wallet(), 379);
 }
 
+TEST_F(ShopTest, LabelsStayWholeNumbersTheShopCanReadBack) {
+    setWallet(1000100);
+    frames(1);
+    shop->buy(0);
+    frames(20);
+    EXPECT_EQ(shop->totalCoin->text, "1000000");
+    frames(2);
+    EXPECT_EQ(shop->oldCoin, 1000000);
+    EXPECT_EQ(loggedProblems(), 0u);
+}
+
 TEST_F(ShopTest, APurchaseTheWalletCannotPayIsRefusedAndChangesNothing) {
     setWallet(60);
     frames(1);

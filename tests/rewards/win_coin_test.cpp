@@ -143,13 +143,4 @@ TEST_F(WinCoinTest, WalletChangesElsewhereShowNextFrameAndAreKeptByAFrozenCount)
     EXPECT_EQ(wallet(), 70 + 150 + 50);
 }
 
-TEST_F(WinCoinTest, LargeWalletsStayReadableNumbers) {
-    setWallet(99995);
-    frames(1);
-    win->winCoin(5);
-    frames(2);
-    EXPECT_EQ(total(), "100000");
-    EXPECT_EQ(win->oldCoin, 100000);
-}
-
 } // namespace
