@@ -9,8 +9,9 @@
 
 class Animations : public rt::Component {
 public:
-    std::string
-        type; // "updown", "downup", "leftright", "rightleft", "rotatefull{x,y,z}", "rotatereverse{x,y,z}"
+    // The motion: "updown", "downup", "leftright", "rightleft", "rotatefull" or "rotatereverse" and an axis
+    // letter ("rotatefullz"); matched exactly, and any other text leaves the prop still.
+    std::string type;
     float speed = 7;     // each frame moves speed x 0.1 units or turns speed x 0.1 degrees
     float distance = 40; // length of a slide, world units
     float degree = 360;  // top of a swing, degrees above the starting angle
