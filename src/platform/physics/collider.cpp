@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
 namespace rt {
@@ -27,6 +28,10 @@ RT_CLASS(CapsuleCollider) {
     cls.field("radius", &CapsuleCollider::radius);
     cls.field("height", &CapsuleCollider::height);
     cls.field("direction", &CapsuleCollider::direction);
+}
+
+void Collider::awake() {
+    if (PhysicsSystem* physics = PhysicsSystem::current()) physics->add(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }

@@ -2,6 +2,8 @@
 // units (the object's scale and rotation apply).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/shape.h"
@@ -15,10 +17,23 @@ public:
     bool isTrigger = false;
     Vec3 center{}; // in the object's own axes
 
+    void awake() override;
+
     // The volume in world space, as it stands now.
     virtual Shape worldShape() const = 0;
     // The body this collider belongs to: on its object or the nearest up the hierarchy; null if static.
     Rigidbody* attachedRigidbody() const;
+
+private:
+    friend class PhysicsSystem;
+    // The order in which the physics met it: pairs and their events are sorted by it. A copy of the
+    // component is met anew.
+    struct Order {
+        Order() = default;
+        Order(const Order&) {}
+        Order& operator=(const Order&) { return *this; }
+        uint64_t value = 0;
+    } order_;
 };
 
 class BoxCollider : public Collider {

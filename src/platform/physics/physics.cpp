@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -10,41 +11,64 @@
 namespace rt {
 namespace {
 
-uint64_t key(Id id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+constexpr float kMargin = 0.02f;    // contacts are kept this far apart, so resting ones persist
+constexpr float kTouch = 0.01f;     // nearer than this, two solids are touching
+constexpr float kStillSpeed = 0.1f; // slower than this for kStillSteps, a body falls asleep
+constexpr int kStillSteps = 25;
+constexpr float kMatch = 0.05f; // a contact point this near last step's carries its push over
 
 bool isDynamic(const Rigidbody* body) { return body && !body->isKinematic; }
 
-float inverseMass(const Rigidbody* body) { return isDynamic(body) ? 1 / std::max(body->mass, 1e-4f) : 0; }
+bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 Bounds merged(Bounds a, Bounds b) {
     return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
             {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y), std::max(a.hi.z, b.hi.z)}};
 }
 
-// Whether `mover` met `other` anywhere along its travel this step: tested in steps short enough that
-// neither can be skipped over.
+float comp(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// Whether `mover` met `other` on the way along its travel, between where it was last tested and
+// where it stands: tested in steps short enough that neither can be skipped over.
 bool sweptOverlap(const Shape& mover, Vec3 travel, const Shape& other) {
     float length = travel.length();
     if (length < 1e-6f) return false;
     float stepLength = 0.5f * std::min(mover.thickness(), other.thickness());
     int steps = std::clamp(static_cast<int>(std::ceil(length / std::max(stepLength, 1e-3f))), 1, 256);
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 1; i < steps; ++i) {
         float back = 1 - static_cast<float>(i) / steps;
         if (overlap(mover.moved(travel * -back), other)) return true;
     }
     return false;
 }
 
-template <class C> void collect(World& world, std::vector<Collider*>& out) {
-    for (Component* c : world.componentsOf(Registry::of<C>()))
-        if (c->isActiveAndEnabled() && !c->gameObject().destroyed()) out.push_back(static_cast<Collider*>(c));
+float volumeOf(const Shape& s) {
+    if (s.kind == Shape::Box) return 8 * s.half.x * s.half.y * s.half.z;
+    float r = s.radius;
+    return kPi * r * r * (distance(s.a, s.b) + 4 * r / 3);
 }
 
-std::vector<Collider*> allColliders(World& world) {
-    std::vector<Collider*> out;
-    collect<BoxCollider>(world, out);
-    collect<SphereCollider>(world, out);
-    collect<CapsuleCollider>(world, out);
+// Inertia per unit mass about the shape's centre, along the body's axes (a shape turned within its
+// body is treated as aligned with it).
+Vec3 unitInertia(const Shape& s, Quat bodyRotation) {
+    if (s.kind == Shape::Box) {
+        Vec3 h = s.half;
+        return Vec3{h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y} * (1.0f / 3);
+    }
+    float r = s.radius, len = distance(s.a, s.b);
+    if (len < 1e-6f) return Vec3::one() * (0.4f * r * r);
+    Vec3 along = bodyRotation.conjugate() * (s.b - s.a);
+    float l = len + 1.5f * r;
+    float across = (3 * r * r + l * l) / 12, about = 0.5f * r * r;
+    Vec3 out{across, across, across};
+    float ax = std::abs(along.x), ay = std::abs(along.y), az = std::abs(along.z);
+    if (ax >= ay && ax >= az)
+        out.x = about;
+    else if (ay >= az)
+        out.y = about;
+    else
+        out.z = about;
     return out;
 }
 
@@ -60,152 +84,362 @@ void tell(World& world, Id ownerId, Id otherId, void (Component::*hook)(GameObje
     }
 }
 
+bool inScene(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isTemplate(); }
+
 } // namespace
 
-void PhysicsSystem::integrate(World& world, float dt, std::map<uint64_t, Vec3>& travel) {
-    std::map<uint64_t, Pose> seen;
-    for (Component* c : world.componentsOf(Registry::of<Rigidbody>())) {
-        auto* body = static_cast<Rigidbody*>(c);
-        if (!body->isActiveAndEnabled()) continue;
-        GameObject& o = body->gameObject();
-        uint64_t id = key(body->id());
-        Vec3 start = o.position();
-        // Moved by code (or with its parent) since the last step: a teleport, swept like motion.
-        if (auto old = poses_.find(id); old != poses_.end()) start = old->second.position;
-        if (isDynamic(body)) {
-            body->velocity += body->takePendingForce(dt);
-            if (body->useGravity) body->velocity += kGravity * dt;
-            body->velocity *= 1 / (1 + std::max(0.0f, body->drag) * dt);
-            body->angularVelocity *= 1 / (1 + std::max(0.0f, body->angularDrag) * dt);
-            if (body->velocity.length() > 0) o.setPosition(o.position() + body->velocity * dt);
-            float spin = body->angularVelocity.length();
-            if (!body->freezeRotation && spin > 1e-6f)
-                o.setRotation(Quat::axisAngle(body->angularVelocity * (1 / spin), spin * dt * 57.2957795f) *
-                              o.rotation());
-        } else {
-            body->takePendingForce(dt);
-        }
-        travel[id] = o.position() - start;
-        seen[id] = {o.position(), o.rotation()};
-    }
-    poses_ = std::move(seen);
+PhysicsSystem* PhysicsSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->system<PhysicsSystem>() : nullptr;
 }
 
-std::vector<PhysicsSystem::Entry> PhysicsSystem::gather(World& world,
-                                                        const std::map<uint64_t, Vec3>& travel) const {
-    std::vector<Entry> entries;
-    for (Collider* c : allColliders(world)) {
-        Entry e{c, c->attachedRigidbody(), nullptr, c->worldShape(), {}, {}};
-        if (e.body && !e.body->isActiveAndEnabled()) e.body = nullptr;
-        e.owner = e.body ? &e.body->gameObject() : &c->gameObject();
-        if (e.body)
-            if (auto t = travel.find(key(e.body->id())); t != travel.end()) e.travel = t->second;
-        e.bounds = merged(boundsOf(e.shape), boundsOf(e.shape.moved(e.travel * -1)));
-        entries.push_back(e);
+void PhysicsSystem::add(Collider& collider) {
+    // Before the first step the scan finds every collider woken so far.
+    if (!scanned_) return;
+    if (collider.order_.value == 0) collider.order_.value = nextOrder_++;
+    colliders_.emplace_back(&collider);
+}
+
+void PhysicsSystem::add(Rigidbody& body) {
+    if (scanned_) bodies_.emplace_back(&body);
+}
+
+void PhysicsSystem::refresh(World& world) {
+    if (!scanned_) {
+        scanned_ = true;
+        colliders_.clear();
+        bodies_.clear();
+        for (Component* c : world.ordered()) {
+            if (!c->awoken()) continue;
+            if (auto* collider = dynamic_cast<Collider*>(c)) add(*collider);
+            if (auto* body = dynamic_cast<Rigidbody*>(c)) add(*body);
+        }
     }
-    // Sweep and prune along x: a pair can only touch when their x ranges meet.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.bounds.lo.x != b.bounds.lo.x) return a.bounds.lo.x < b.bounds.lo.x;
-        return key(a.collider->id()) < key(b.collider->id());
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.get(); });
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.get(); });
+}
+
+void PhysicsSystem::wake(Rigidbody& body) {
+    if (!body.isSleeping()) return;
+    body.wakeUp();
+    if (body.sim_.step == step_ && isDynamic(&body)) {
+        SolverBody& s = solverBodies_[body.sim_.slot];
+        s.invMass = 1 / std::max(body.mass, 1e-4f);
+    }
+}
+
+void PhysicsSystem::prepareBodies(float dt) {
+    solverBodies_.assign(1, SolverBody{});
+    stepBodies_.assign(1, nullptr);
+    comOffsets_.assign(1, Vec3{});
+    travels_.assign(1, Vec3{});
+    volumes_.assign(1, 0);
+    inertias_.assign(1, Vec3{});
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* b = ref.get();
+        if (!inScene(*b)) continue;
+        GameObject& o = b->gameObject();
+        auto& sim = b->sim_;
+        Vec3 p = o.position();
+        Quat q = o.rotation();
+        if (!sim.known) {
+            sim.known = true;
+            sim.testedPosition = p;
+        } else if (!same(p, sim.writtenPosition) || !same(q, sim.writtenRotation)) {
+            b->wakeUp(); // moved by code
+        }
+        if (b->isSleeping() && (b->velocity != Vec3{} || b->angularVelocity != Vec3{})) b->wakeUp();
+        sim.step = step_;
+        sim.slot = static_cast<int>(solverBodies_.size());
+        travels_.push_back(p - sim.testedPosition);
+        sim.testedPosition = p;
+
+        bool active = isDynamic(b) && !b->isSleeping();
+        if (active) {
+            Vec3 dv = sim.force * dt;
+            if (b->useGravity) dv += kGravity * dt;
+            b->velocity = (b->velocity + dv) * (1 / (1 + std::max(0.0f, b->drag) * dt));
+            b->angularVelocity =
+                (b->angularVelocity + sim.torque * dt) * (1 / (1 + std::max(0.0f, b->angularDrag) * dt));
+            if (b->freezeRotation) b->angularVelocity = {};
+        }
+        sim.force = {};
+        sim.torque = {};
+        SolverBody s;
+        s.com = p; // moved to the centre of mass once the colliders are known
+        s.rotation = q;
+        if (active) {
+            s.v = b->velocity;
+            s.w = b->angularVelocity;
+        }
+        solverBodies_.push_back(s);
+        stepBodies_.push_back(b);
+        comOffsets_.push_back({});
+        volumes_.push_back(0);
+        inertias_.push_back({});
+    }
+}
+
+void PhysicsSystem::gather(float dt) {
+    entries_.clear();
+    std::vector<Vec3> weighted(solverBodies_.size());
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.get();
+        if (!inScene(*c) || c->gameObject().destroyed()) continue;
+        Entry e{c, c->attachedRigidbody(), nullptr, 0, c->worldShape(), {}, {}, 0};
+        if (e.body && e.body->sim_.step != step_) e.body = nullptr; // not awake yet
+        e.owner = e.body ? &e.body->gameObject() : &c->gameObject();
+        if (e.body) {
+            e.solver = e.body->sim_.slot;
+            e.travel = travels_[e.solver];
+            if (!c->isTrigger) {
+                float v = volumeOf(e.shape);
+                volumes_[e.solver] += v;
+                weighted[e.solver] += e.shape.centre() * v;
+            }
+        }
+        entries_.push_back(e);
+    }
+    for (size_t i = 1; i < solverBodies_.size(); ++i)
+        if (volumes_[i] > 0) solverBodies_[i].com = weighted[i] * (1 / volumes_[i]);
+    for (const Entry& e : entries_) {
+        if (!e.body || e.collider->isTrigger || volumes_[e.solver] <= 0) continue;
+        const SolverBody& s = solverBodies_[e.solver];
+        float share = volumeOf(e.shape) / volumes_[e.solver];
+        Vec3 d = s.rotation.conjugate() * (e.shape.centre() - s.com);
+        Vec3 shift{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y};
+        inertias_[e.solver] += (unitInertia(e.shape, s.rotation) + shift) * share;
+    }
+    finishBodies();
+    for (Entry& e : entries_) {
+        const SolverBody& s = solverBodies_[e.solver];
+        e.reach = e.body && s.invMass > 0 ? s.v.length() * dt : 0;
+        Bounds b = merged(boundsOf(e.shape), boundsOf(e.shape.moved(e.travel * -1)));
+        Vec3 grow = Vec3::one() * (e.reach + kMargin);
+        e.bounds = {b.lo - grow, b.hi + grow};
+    }
+}
+
+void PhysicsSystem::finishBodies() {
+    for (size_t i = 1; i < solverBodies_.size(); ++i) {
+        SolverBody& s = solverBodies_[i];
+        Rigidbody* b = stepBodies_[i];
+        comOffsets_[i] = s.rotation.conjugate() * (b->gameObject().position() - s.com);
+        if (!isDynamic(b) || b->isSleeping()) continue;
+        float m = std::max(b->mass, 1e-4f);
+        s.invMass = 1 / m;
+        Vec3 unit = volumes_[i] > 0 ? inertias_[i] : Vec3::one() * 0.1f;
+        if (!b->freezeRotation)
+            s.invInertia = {1 / std::max(m * unit.x, 1e-6f), 1 / std::max(m * unit.y, 1e-6f),
+                            1 / std::max(m * unit.z, 1e-6f)};
+    }
+}
+
+bool PhysicsSystem::moving(const Entry& e) const {
+    if (!e.body || e.solver == 0) return false;
+    const SolverBody& s = solverBodies_[e.solver];
+    return s.invMass > 0 && (s.v.length() > kStillSpeed || s.w.length() > kStillSpeed);
+}
+
+void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
+    if (b.collider->order_.value < a.collider->order_.value) return pair(b, a, dt);
+    bool trigger = a.collider->isTrigger || b.collider->isTrigger;
+    PairKey key{a.collider->order_.value, b.collider->order_.value,
+                trigger ? Kind::Trigger : Kind::Collision};
+    Touch touch{a.owner->id(),
+                b.owner->id(),
+                a.collider->gameObject().id(),
+                b.collider->gameObject().id(),
+                a.body ? a.body->id() : Id{},
+                b.body ? b.body->id() : Id{}};
+    Vec3 relative = a.travel - b.travel;
+    auto swept = [&] {
+        return sweptOverlap(a.shape, relative, b.shape) || sweptOverlap(b.shape, relative * -1, a.shape);
+    };
+    if (trigger) {
+        if (!a.body && !b.body) return;
+        if (overlap(a.shape, b.shape) || swept()) now_[key] = touch;
+        return;
+    }
+    if (!isDynamic(a.body) && !isDynamic(b.body)) return;
+    Manifold m;
+    bool hit = collide(a.shape, b.shape, kMargin + a.reach + b.reach, m);
+    float nearest = hit ? m.points[0].separation : 1;
+    for (int i = 1; i < m.count; ++i) nearest = std::min(nearest, m.points[i].separation);
+    bool touching = hit && nearest <= kTouch;
+    if (touching || swept()) now_[key] = touch;
+    if (!hit) return;
+    if (touching) {
+        if (a.body && moving(b)) wake(*a.body);
+        if (b.body && moving(a)) wake(*b.body);
+    }
+    if (solverBodies_[a.solver].invMass <= 0 && solverBodies_[b.solver].invMass <= 0) return;
+    PointImpulse warm[4];
+    if (auto old = warm_.find(key); old != warm_.end()) {
+        const SolverBody& sa = solverBodies_[a.solver];
+        for (int i = 0; i < m.count; ++i) {
+            Vec3 local = sa.rotation.conjugate() * (m.points[i].onA - sa.com);
+            for (int j = 0; j < old->second.count; ++j)
+                if (distance(local, old->second.localA[j]) < kMatch) warm[i] = old->second.impulse[j];
+        }
+    }
+    constraints_.push_back(makeConstraint(solverBodies_, a.solver, b.solver, m, warm));
+    constraintKeys_.push_back(key);
+    (void)dt;
+}
+
+void PhysicsSystem::findContacts(float dt) {
+    now_.clear();
+    constraints_.clear();
+    constraintKeys_.clear();
+    // Sweep and prune along the axis the colliders spread most on.
+    Vec3 lo = Vec3::one() * 1e30f, hi = Vec3::one() * -1e30f;
+    for (const Entry& e : entries_) {
+        Vec3 c = (e.bounds.lo + e.bounds.hi) * 0.5f;
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    Vec3 spread = hi - lo;
+    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    std::vector<int> order(entries_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        float a = comp(entries_[i].bounds.lo, axis), b = comp(entries_[j].bounds.lo, axis);
+        if (a != b) return a < b;
+        return entries_[i].collider->order_.value < entries_[j].collider->order_.value;
     });
-    return entries;
+    for (size_t i = 0; i < order.size(); ++i) {
+        Entry& a = entries_[order[i]];
+        float end = comp(a.bounds.hi, axis);
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            Entry& b = entries_[order[j]];
+            if (comp(b.bounds.lo, axis) > end) break;
+            if ((!a.body && !b.body) || (a.body && a.body == b.body)) continue;
+            if (!a.bounds.overlaps(b.bounds)) continue;
+            pair(a, b, dt);
+        }
+    }
+}
+
+void PhysicsSystem::writeBack() {
+    for (size_t i = 1; i < solverBodies_.size(); ++i) {
+        const SolverBody& s = solverBodies_[i];
+        Rigidbody* b = stepBodies_[i];
+        if (s.invMass <= 0) continue;
+        b->velocity = s.v;
+        b->angularVelocity = b->freezeRotation ? Vec3{} : s.w;
+        GameObject& o = b->gameObject();
+        if (!b->freezeRotation) o.setRotation(s.rotation);
+        o.setPosition(s.com + o.rotation() * comOffsets_[i]);
+    }
+    // Recorded after every write, as moving a body also moves the bodies below it.
+    for (size_t i = 1; i < stepBodies_.size(); ++i) {
+        auto& sim = stepBodies_[i]->sim_;
+        GameObject& o = stepBodies_[i]->gameObject();
+        sim.writtenPosition = o.position();
+        sim.writtenRotation = o.rotation();
+        // The contacts just resolved are where the body stands, not a teleport.
+        if (solverBodies_[i].invMass > 0) sim.testedPosition = sim.writtenPosition;
+    }
+}
+
+void PhysicsSystem::updateSleep() {
+    for (size_t i = 1; i < stepBodies_.size(); ++i) {
+        Rigidbody* b = stepBodies_[i];
+        if (solverBodies_[i].invMass <= 0) continue;
+        if (b->velocity.length() < kStillSpeed && b->angularVelocity.length() < kStillSpeed) {
+            if (++b->sim_.stillSteps >= kStillSteps) {
+                b->sim_.sleeping = true;
+                b->velocity = {};
+                b->angularVelocity = {};
+            }
+        } else {
+            b->sim_.stillSteps = 0;
+        }
+    }
 }
 
 void PhysicsSystem::fixedStep(World& world, float dt) {
-    std::map<uint64_t, Vec3> travel;
-    integrate(world, dt, travel);
-    std::vector<Entry> entries = gather(world, travel);
-
-    std::map<Pair, Touch> now;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        for (size_t j = i + 1; j < entries.size() && entries[j].bounds.lo.x <= entries[i].bounds.hi.x; ++j) {
-            Entry& a = entries[i];
-            Entry& b = entries[j];
-            if (a.owner == b.owner || !a.bounds.overlaps(b.bounds)) continue;
-            bool trigger = a.collider->isTrigger || b.collider->isTrigger;
-            if (trigger ? !(a.body || b.body) : !(isDynamic(a.body) || isDynamic(b.body))) continue;
-            Penetration push;
-            bool atEnd = overlap(a.shape, b.shape, &push);
-            bool met = atEnd || sweptOverlap(a.shape, a.travel - b.travel, b.shape) ||
-                       sweptOverlap(b.shape, b.travel - a.travel, a.shape);
-            if (!met) continue;
-            Pair pair = std::minmax(key(a.collider->id()), key(b.collider->id()));
-            bool aFirst = pair.first == key(a.collider->id());
-            const Entry& first = aFirst ? a : b;
-            const Entry& second = aFirst ? b : a;
-            now[pair] = Touch{first.owner->id(), second.owner->id(), first.collider->gameObject().id(),
-                              second.collider->gameObject().id(), trigger};
-            if (trigger || !atEnd) continue;
-            // Keep solid colliders apart: push the dynamic side(s) out and stop the approach.
-            float wa = inverseMass(a.body), wb = inverseMass(b.body);
-            if (wa + wb <= 0) continue;
-            Vec3 n = push.normal;
-            float share = push.depth / (wa + wb);
-            if (wa > 0) a.owner->setPosition(a.owner->position() + n * (share * wa));
-            if (wb > 0) b.owner->setPosition(b.owner->position() - n * (share * wb));
-            Vec3 va = a.body ? a.body->velocity : Vec3{}, vb = b.body ? b.body->velocity : Vec3{};
-            float closing = dot(va - vb, n);
-            if (closing < 0) {
-                if (wa > 0) a.body->velocity -= n * (closing * wa / (wa + wb));
-                if (wb > 0) b.body->velocity += n * (closing * wb / (wa + wb));
-            }
+    ++step_;
+    refresh(world);
+    prepareBodies(dt);
+    gather(dt);
+    findContacts(dt);
+    solveContacts(solverBodies_, constraints_, dt);
+    warm_.clear();
+    for (size_t i = 0; i < constraints_.size(); ++i) {
+        const ContactConstraint& c = constraints_[i];
+        Warm& w = warm_[constraintKeys_[i]];
+        w.count = c.count;
+        for (int j = 0; j < c.count; ++j) {
+            w.localA[j] = c.points[j].localA;
+            w.impulse[j] = c.points[j].impulse;
         }
     }
-    // The pushes are where the bodies now stand, not teleports.
-    for (auto& [id, pose] : poses_) {
-        if (Component* c = world.component(Id{static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32)})) {
-            pose.position = c->gameObject().position();
-            pose.rotation = c->gameObject().rotation();
-        }
-    }
-    deliver(world, now);
+    writeBack();
+    updateSleep();
+    deliver(world);
 }
 
-void PhysicsSystem::deliver(World& world, const std::map<Pair, Touch>& now) {
-    std::map<Pair, Touch> before = std::move(touching_);
-    touching_ = now;
-    auto began = [&](bool trigger) {
+void PhysicsSystem::deliver(World& world) {
+    std::map<PairKey, Touch> before = std::move(touching_);
+    touching_ = now_;
+    auto began = [&](Kind kind) {
         std::vector<Touch> out;
-        for (const auto& [pair, t] : now)
-            if (t.trigger == trigger && !before.count(pair)) out.push_back(t);
+        for (const auto& [key, t] : now_)
+            if (key.kind == kind && !before.count(key)) out.push_back(t);
         return out;
     };
-    auto ended = [&](bool trigger) {
+    auto ended = [&](Kind kind) {
         std::vector<Touch> out;
-        for (const auto& [pair, t] : before)
-            if (t.trigger == trigger && !now.count(pair)) out.push_back(t);
+        for (const auto& [key, t] : before)
+            if (key.kind == kind && !now_.count(key)) out.push_back(t);
         return out;
     };
-    for (const Touch& t : began(true)) {
+    std::vector<Touch> enter = began(Kind::Trigger), begin = began(Kind::Collision),
+                       end = ended(Kind::Collision), exit = ended(Kind::Trigger);
+    // What rested on a vanished contact must fall again.
+    for (const Touch& t : end)
+        for (Id id : {t.bodyA, t.bodyB})
+            if (auto* body = dynamic_cast<Rigidbody*>(world.component(id))) body->wakeUp();
+    for (const Touch& t : enter) {
         tell(world, t.ownerA, t.objectB, &Component::onTriggerEnter, "onTriggerEnter");
         tell(world, t.ownerB, t.objectA, &Component::onTriggerEnter, "onTriggerEnter");
     }
-    for (const Touch& t : began(false)) {
+    for (const Touch& t : begin) {
         tell(world, t.ownerA, t.ownerB, &Component::onCollisionEnter, "onCollisionEnter");
         tell(world, t.ownerB, t.ownerA, &Component::onCollisionEnter, "onCollisionEnter");
     }
-    for (const Touch& t : ended(false)) {
+    for (const Touch& t : end) {
         tell(world, t.ownerA, t.ownerB, &Component::onCollisionExit, "onCollisionExit");
         tell(world, t.ownerB, t.ownerA, &Component::onCollisionExit, "onCollisionExit");
     }
-    for (const Touch& t : ended(true)) {
+    for (const Touch& t : exit) {
         tell(world, t.ownerA, t.objectB, &Component::onTriggerExit, "onTriggerExit");
         tell(world, t.ownerB, t.objectA, &Component::onTriggerExit, "onTriggerExit");
     }
 }
 
 void PhysicsSystem::sceneUnloading(World&) {
-    poses_.clear();
+    colliders_.clear();
+    bodies_.clear();
+    scanned_ = false;
     touching_.clear();
+    now_.clear();
+    warm_.clear();
+    entries_.clear();
+    stepBodies_.clear();
 }
 
-bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance,
-                            RaycastHit* hit) const {
+bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
     float len = direction.length();
     if (len < 1e-9f || !(maxDistance > 0)) return false;
+    refresh(world);
     Vec3 dir = direction * (1 / len);
     float best = -1;
-    for (Collider* c : allColliders(world)) {
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.get();
+        if (!inScene(*c) || c->gameObject().destroyed()) continue;
         Vec3 normal;
         float t = rayDistance(c->worldShape(), origin, dir, &normal);
         if (t < 0 || t > maxDistance || (best >= 0 && t >= best)) continue;
@@ -216,15 +450,18 @@ bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float max
             hit->point = origin + dir * t;
             hit->normal = normal;
             hit->distance = t;
+            hit->collider = Ref<Collider>(c);
         }
     }
     return best >= 0;
 }
 
-void installPhysics(Engine& engine) { engine.addSystem(std::make_unique<PhysicsSystem>()); }
+void installPhysics(Engine& engine) {
+    if (!engine.system<PhysicsSystem>()) engine.addSystem(std::make_unique<PhysicsSystem>());
+}
 
 bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
-    auto* physics = engine().system<PhysicsSystem>();
+    PhysicsSystem* physics = PhysicsSystem::current();
     return physics && physics->raycast(world(), origin, direction, maxDistance, hit);
 }
 

@@ -2,20 +2,21 @@
 // trigger entries and collisions after each step; ray casts against every collider.
 //
 // Bodies follow their transforms: code that moves an object (or its parent) teleports its body, and
-// the motion is swept so a fast or teleported body meets what lies on its path. Contacts are found
-// during the step and delivered after it, in this order: trigger entries, collision begins, collision
-// ends, trigger exits. Bodies never sleep.
+// the way it came is swept, so a fast or teleported body meets what lies on its path. Contacts are
+// found during the step and delivered after it, in this order: trigger entries, collision begins,
+// collision ends, trigger exits; within each, by the order in which the colliders were met.
 #pragma once
 
+#include <cstdint>
 #include <map>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/solver.h"
 
 namespace rt {
 
@@ -26,42 +27,82 @@ struct RaycastHit {
     Vec3 point{};
     Vec3 normal{};
     float distance = 0;
+    Ref<Collider> collider;
 };
 
 class PhysicsSystem : public EngineSystem {
 public:
+    // The physics of the running engine, or null.
+    static PhysicsSystem* current();
+
     void fixedStep(World& world, float dt) override;
     void sceneUnloading(World& world) override;
 
-    bool raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) const;
+    // Colliders and bodies announce themselves when they wake.
+    void add(Collider& collider);
+    void add(Rigidbody& body);
+
+    bool raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit);
 
 private:
-    struct Pose {
-        Vec3 position;
-        Quat rotation;
-    };
     struct Entry {
         Collider* collider;
         Rigidbody* body;   // null for a static collider
         GameObject* owner; // the body's object, or the collider's own
+        int solver;        // index of its body in the solver, 0 (the ground) when it cannot move
         Shape shape;
-        Vec3 travel;   // how far the body came this step (swept from shape - travel)
-        Bounds bounds; // covers the whole travel
+        Vec3 travel;   // how far it came since it was last tested (swept from shape - travel)
+        Bounds bounds; // covers the travel and the speculative reach
+        float reach;   // how far it may move this step
     };
-    // A touching pair: collider ids, smaller first.
-    using Pair = std::pair<uint64_t, uint64_t>;
+    enum class Kind : uint8_t { Trigger, Collision };
+    struct PairKey {
+        uint64_t a, b; // collider orders, a < b
+        Kind kind;
+        auto operator<=>(const PairKey&) const = default;
+    };
     struct Touch {
         Id ownerA, ownerB;   // told of the contact
         Id objectA, objectB; // the colliders' own objects
-        bool trigger = false;
+        Id bodyA, bodyB;     // woken when the contact ends
+    };
+    struct Warm {
+        int count = 0;
+        Vec3 localA[4];
+        PointImpulse impulse[4];
     };
 
-    void integrate(World& world, float dt, std::map<uint64_t, Vec3>& travel);
-    std::vector<Entry> gather(World& world, const std::map<uint64_t, Vec3>& travel) const;
-    void deliver(World& world, const std::map<Pair, Touch>& now);
+    void refresh(World& world);
+    void finishBodies();
+    bool moving(const Entry& e) const;
+    void prepareBodies(float dt);
+    void gather(float dt);
+    void findContacts(float dt);
+    void pair(Entry& a, Entry& b, float dt);
+    void wake(Rigidbody& body);
+    void writeBack();
+    void updateSleep();
+    void deliver(World& world);
 
-    std::map<uint64_t, Pose> poses_; // bodies' placement after the last step
-    std::map<Pair, Touch> touching_;
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    bool scanned_ = false;
+    uint64_t nextOrder_ = 1;
+    uint64_t step_ = 0;
+
+    // Working state of a step, kept for its storage.
+    std::vector<Rigidbody*> stepBodies_; // parallel to solverBodies_ from index 1
+    std::vector<SolverBody> solverBodies_;
+    std::vector<Vec3> comOffsets_; // body position minus centre of mass, in the body's frame
+    std::vector<Vec3> travels_;    // how far each body came since it was last tested
+    std::vector<float> volumes_;   // of its solid colliders
+    std::vector<Vec3> inertias_;   // per unit mass, about its own axes
+    std::vector<Entry> entries_;
+    std::vector<ContactConstraint> constraints_;
+    std::vector<PairKey> constraintKeys_;
+    std::map<PairKey, Touch> now_;
+    std::map<PairKey, Touch> touching_;
+    std::map<PairKey, Warm> warm_;
 };
 
 // Adds the physics step to the engine.

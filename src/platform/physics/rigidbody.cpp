@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/physics/physics.h"
 
 namespace rt {
 
@@ -18,33 +19,50 @@ RT_CLASS(Rigidbody) {
     cls.field("angularVelocity", &Rigidbody::angularVelocity);
 }
 
+void Rigidbody::awake() {
+    if (PhysicsSystem* physics = PhysicsSystem::current()) physics->add(*this);
+}
+
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+    if (isKinematic) return;
     // A massless body would take an infinite push; treat it as the lightest body that makes sense.
-    float m = std::max(mass, 1e-4f);
+    float invMass = 1 / std::max(mass, 1e-4f);
     switch (mode) {
     case ForceMode::Force:
-        pendingForce_ += force;
+        sim_.force += force * invMass;
         break;
     case ForceMode::Acceleration:
-        pendingAcceleration_ += force;
+        sim_.force += force;
         break;
     case ForceMode::Impulse:
-        velocity += force * (1 / m);
+        velocity += force * invMass;
         break;
     case ForceMode::VelocityChange:
         velocity += force;
         break;
     }
+    wakeUp();
+}
+
+void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
+    if (isKinematic) return;
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        sim_.torque += torque;
+    else
+        angularVelocity += torque;
+    wakeUp();
 }
 
 Vec3 Rigidbody::position() const { return gameObject().position(); }
 
-Vec3 Rigidbody::takePendingForce(float dt) {
-    float m = std::max(mass, 1e-4f);
-    Vec3 dv = pendingForce_ * (dt / m) + pendingAcceleration_ * dt;
-    pendingForce_ = {};
-    pendingAcceleration_ = {};
-    return dv;
+void Rigidbody::setPosition(Vec3 position) {
+    gameObject().setPosition(position);
+    wakeUp();
+}
+
+void Rigidbody::wakeUp() {
+    sim_.sleeping = false;
+    sim_.stillSteps = 0;
 }
 
 } // namespace rt

@@ -1,5 +1,6 @@
-// A body the physics step moves: gravity, drag, forces, and the pushes that keep it out of solid
-// colliders. Its colliders are on its object or on children without a body of their own.
+// A body the physics step moves: gravity, drag, forces, and the contacts that keep it out of solid
+// colliders. Its colliders are on its object or on children without a body of their own. Code that
+// moves the object (or one of its parents) teleports the body; the next step resolves the overlaps.
 #pragma once
 
 #include "platform/core/component.h"
@@ -25,15 +26,37 @@ public:
     Vec3 velocity{};        // world units per second
     Vec3 angularVelocity{}; // radians per second, world axes
 
-    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    Vec3 position() const;
+    void awake() override;
 
-    // Physics step use: the velocity change forces asked for since the last step.
-    Vec3 takePendingForce(float dt);
+    // Kinematic bodies ignore forces; any force wakes a sleeping body.
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    Vec3 position() const;
+    // Moves the body and its object at once (a teleport).
+    void setPosition(Vec3 position);
+
+    // A body that has been still for a while rests until a contact, a force or code moves it.
+    bool isSleeping() const { return sim_.sleeping; }
+    void wakeUp();
 
 private:
-    Vec3 pendingForce_{};        // Force mode, newtons
-    Vec3 pendingAcceleration_{}; // Acceleration mode
+    friend class PhysicsSystem;
+    // Step state. A copy of the component (a template instantiation) starts without it.
+    struct Sim {
+        Sim() = default;
+        Sim(const Sim&) {}
+        Sim& operator=(const Sim&) { return *this; }
+        Vec3 force{};           // per-step accelerations asked for since the last step
+        Vec3 torque{};          // likewise, angular
+        Vec3 writtenPosition{}; // the object's pose as the last step left it
+        Quat writtenRotation{};
+        Vec3 testedPosition{}; // where its colliders were tested last: the start of its sweep
+        uint64_t step = 0;     // the step that last prepared it
+        int slot = 0;          // its place in that step's solver
+        bool known = false;
+        bool sleeping = false;
+        int stillSteps = 0;
+    } sim_;
 };
 
 } // namespace rt

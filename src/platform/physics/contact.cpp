@@ -1,0 +1,346 @@
+#include "platform/physics/contact.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rt {
+namespace {
+
+constexpr float kTiny = 1e-6f;
+
+float comp(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+Vec3 boxAxis(const Shape& box, int i) {
+    return box.rotation * (i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
+}
+
+void add(Manifold& m, Vec3 onA, Vec3 onB) {
+    if (m.count >= 4) return;
+    m.points[m.count++] = {onA, onB, dot(onB - onA, m.normal)};
+}
+
+Vec3 closestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
+    Vec3 ab = b - a;
+    float len2 = dot(ab, ab);
+    if (len2 < kTiny) return a;
+    return a + ab * std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+
+void closestBetweenSegments(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2) {
+    Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    float a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= kTiny && e <= kTiny) {
+        c1 = p1;
+        c2 = p2;
+        return;
+    }
+    if (a <= kTiny) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        float c = dot(d1, r);
+        if (e <= kTiny) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            float b = dot(d1, d2), denom = a * e - b * b;
+            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
+// Spheres or capsules: their cores' nearest points; two points for capsules lying side by side, so
+// a capsule resting on another does not roll off a single point.
+bool roundRound(const Shape& a, const Shape& b, float margin, Manifold& m) {
+    Vec3 ca, cb;
+    closestBetweenSegments(a.a, a.b, b.a, b.b, ca, cb);
+    Vec3 d = cb - ca;
+    float dist = d.length();
+    if (dist - a.radius - b.radius > margin) return false;
+    m.normal = dist > kTiny ? d * (1 / dist) : Vec3{0, 1, 0};
+    add(m, ca + m.normal * a.radius, cb - m.normal * b.radius);
+    Vec3 ua = a.b - a.a, ub = b.b - b.a;
+    if (ua.length() > kTiny && ub.length() > kTiny &&
+        cross(ua.normalized(), ub.normalized()).length() < 0.02f) {
+        // Parallel cores: the ends of their shared stretch.
+        for (Vec3 end : {b.a, b.b}) {
+            Vec3 onCore = closestOnSegment(a.a, a.b, end);
+            Vec3 back = closestOnSegment(b.a, b.b, onCore);
+            if (distance(onCore, ca) < 0.01f || distance(back, cb) < 0.01f) continue;
+            if (distance(back, onCore) - a.radius - b.radius <= margin)
+                add(m, onCore + m.normal * a.radius, back - m.normal * b.radius);
+        }
+    }
+    return true;
+}
+
+Vec3 toLocal(const Shape& box, Vec3 p) { return box.rotation.conjugate() * (p - box.a); }
+
+Vec3 clampToBox(const Shape& box, Vec3 l) {
+    return {std::clamp(l.x, -box.half.x, box.half.x), std::clamp(l.y, -box.half.y, box.half.y),
+            std::clamp(l.z, -box.half.z, box.half.z)};
+}
+
+float distanceToBox(const Shape& box, Vec3 p) {
+    Vec3 l = toLocal(box, p);
+    return (l - clampToBox(box, l)).length();
+}
+
+// The point of a segment nearest a box: the distance along it is convex, so a ternary search finds it.
+Vec3 segmentPointNearestBox(const Shape& box, Vec3 a, Vec3 b) {
+    if (distance(a, b) < kTiny) return a;
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 24; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (distanceToBox(box, lerp(a, b, m1)) <= distanceToBox(box, lerp(a, b, m2)))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return lerp(a, b, (lo + hi) / 2);
+}
+
+// A sphere of the round shape at core point p against the box: normal from the box outward, the
+// surface points, and the separation. False beyond the margin.
+bool sphereBox(const Shape& box, Vec3 p, float radius, float margin, Vec3& normal, Vec3& onBox,
+               Vec3& onRound) {
+    Vec3 l = toLocal(box, p);
+    Vec3 inside = clampToBox(box, l);
+    Vec3 gap = l - inside;
+    float dist = gap.length();
+    if (dist > kTiny) {
+        if (dist - radius > margin) return false;
+        normal = box.rotation * (gap * (1 / dist));
+        onBox = box.rotation * inside + box.a;
+    } else {
+        // The core is inside the box: out through the nearest face.
+        int best = 0;
+        float room = std::numeric_limits<float>::max();
+        for (int i = 0; i < 3; ++i) {
+            float r = comp(box.half, i) - std::abs(comp(l, i));
+            if (r < room) {
+                room = r;
+                best = i;
+            }
+        }
+        normal = boxAxis(box, best) * (comp(l, best) >= 0 ? 1.0f : -1.0f);
+        onBox = p + normal * room;
+    }
+    onRound = p - normal * radius;
+    return true;
+}
+
+// A round shape (first) against a box (second).
+bool roundBox(const Shape& round, const Shape& box, float margin, Manifold& m) {
+    Vec3 nearest = segmentPointNearestBox(box, round.a, round.b);
+    Vec3 normal, onBox, onRound;
+    if (!sphereBox(box, nearest, round.radius, margin, normal, onBox, onRound)) return false;
+    m.normal = -normal;
+    add(m, onRound, onBox);
+    if (distance(round.a, round.b) > kTiny) {
+        // A capsule lying on a face also rests on its ends.
+        for (Vec3 end : {round.a, round.b}) {
+            if (distance(end, nearest) < 0.01f) continue;
+            Vec3 n, b, r;
+            if (sphereBox(box, end, round.radius, margin, n, b, r) && dot(n, normal) > 0.95f) add(m, r, b);
+        }
+    }
+    return true;
+}
+
+// The four corners of a box's face along axis i, side s (+1/-1).
+void faceCorners(const Shape& box, int i, float s, Vec3 out[4]) {
+    int j = (i + 1) % 3, k = (i + 2) % 3;
+    Vec3 c = box.a + boxAxis(box, i) * (s * comp(box.half, i));
+    Vec3 u = boxAxis(box, j) * comp(box.half, j), v = boxAxis(box, k) * comp(box.half, k);
+    out[0] = c + u + v;
+    out[1] = c - u + v;
+    out[2] = c - u - v;
+    out[3] = c + u - v;
+}
+
+// Keeps the part of the polygon on the side dot(p, n) <= d.
+int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3* out) {
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec3 p = in[i], q = in[(i + 1) % count];
+        float dp = dot(p, n) - d, dq = dot(q, n) - d;
+        if (dp <= 0) out[k++] = p;
+        if ((dp < 0) != (dq < 0) && std::abs(dp - dq) > kTiny) out[k++] = p + (q - p) * (dp / (dp - dq));
+    }
+    return k;
+}
+
+// The reference face of `ref` along axis i faces `inc` with normal n (outward); clip the face of
+// `inc` most opposed to n against it. Points are written as (onRef, onInc).
+void faceContact(const Shape& ref, int i, Vec3 n, const Shape& inc, float margin, bool refIsA, Manifold& m) {
+    int best = 0;
+    float mostOpposed = 0;
+    for (int a = 0; a < 3; ++a) {
+        float d = dot(boxAxis(inc, a), n);
+        if (std::abs(d) > std::abs(mostOpposed)) {
+            mostOpposed = d;
+            best = a;
+        }
+    }
+    Vec3 poly[16], tmp[16];
+    faceCorners(inc, best, mostOpposed > 0 ? -1.0f : 1.0f, poly);
+    int count = 4;
+    for (int side = 1; side <= 2 && count > 0; ++side) {
+        int j = (i + side) % 3;
+        Vec3 ax = boxAxis(ref, j);
+        float h = comp(ref.half, j), c = dot(ref.a, ax);
+        count = clipPolygon(poly, count, ax, c + h, tmp);
+        count = clipPolygon(tmp, count, -ax, -(c - h), poly);
+    }
+    float faceLevel = dot(ref.a, n) + comp(ref.half, i);
+    Vec3 kept[16];
+    float sep[16];
+    int k = 0;
+    for (int p = 0; p < count; ++p) {
+        float s = dot(poly[p], n) - faceLevel;
+        if (s <= margin) {
+            kept[k] = poly[p];
+            sep[k++] = s;
+        }
+    }
+    if (k == 0) return;
+    // At most four: the deepest, the one farthest from it, then those spreading the patch most.
+    int chosen[4], n4 = 0;
+    int deepest = 0;
+    for (int p = 1; p < k; ++p)
+        if (sep[p] < sep[deepest]) deepest = p;
+    chosen[n4++] = deepest;
+    auto pick = [&](auto score) {
+        int bestP = -1;
+        float bestS = -1;
+        for (int p = 0; p < k; ++p) {
+            bool used = false;
+            for (int c = 0; c < n4; ++c) used = used || chosen[c] == p;
+            float s = used ? -1 : score(kept[p]);
+            if (s > bestS + kTiny) {
+                bestS = s;
+                bestP = p;
+            }
+        }
+        if (bestP >= 0 && bestS > 1e-6f) chosen[n4++] = bestP;
+    };
+    if (k > 1) pick([&](Vec3 p) { return (p - kept[chosen[0]]).lengthSquared(); });
+    if (n4 > 1)
+        pick([&](Vec3 p) { return cross(kept[chosen[1]] - kept[chosen[0]], p - kept[chosen[0]]).length(); });
+    if (n4 > 2)
+        pick([&](Vec3 p) {
+            float best = 0;
+            for (int a = 0; a < 3; ++a) {
+                Vec3 e0 = kept[chosen[a]], e1 = kept[chosen[(a + 1) % 3]];
+                Vec3 side = cross(e1 - e0, p - e0);
+                Vec3 facing = cross(kept[chosen[1]] - kept[chosen[0]], kept[chosen[2]] - kept[chosen[0]]);
+                if (dot(side, facing) < 0) best = std::max(best, side.length());
+            }
+            return best;
+        });
+    m.normal = refIsA ? n : -n;
+    for (int c = 0; c < n4; ++c) {
+        Vec3 onInc = kept[chosen[c]];
+        Vec3 onRef = onInc - n * sep[chosen[c]];
+        if (refIsA)
+            add(m, onRef, onInc);
+        else
+            add(m, onInc, onRef);
+    }
+}
+
+bool boxBox(const Shape& a, const Shape& b, float margin, Manifold& m) {
+    Vec3 between = b.a - a.a;
+    auto separation = [&](Vec3 ax) {
+        float ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i) {
+            ra += comp(a.half, i) * std::abs(dot(boxAxis(a, i), ax));
+            rb += comp(b.half, i) * std::abs(dot(boxAxis(b, i), ax));
+        }
+        return std::abs(dot(between, ax)) - ra - rb;
+    };
+    float faceA = -std::numeric_limits<float>::max(), faceB = faceA, edge = faceA;
+    int faceAi = 0, faceBi = 0, edgeI = -1, edgeJ = -1;
+    for (int i = 0; i < 3; ++i) {
+        float s = separation(boxAxis(a, i));
+        if (s > margin) return false;
+        if (s > faceA) faceA = s, faceAi = i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        float s = separation(boxAxis(b, i));
+        if (s > margin) return false;
+        if (s > faceB) faceB = s, faceBi = i;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Vec3 c = cross(boxAxis(a, i), boxAxis(b, j));
+            float len = c.length();
+            if (len < 1e-3f) continue;
+            float s = separation(c * (1 / len));
+            if (s > margin) return false;
+            if (s > edge) edge = s, edgeI = i, edgeJ = j;
+        }
+    // Faces are preferred unless an edge pair separates clearly more: that keeps resting boxes on
+    // stable face contacts.
+    constexpr float kBias = 0.02f;
+    if (edgeI >= 0 && edge > std::max(faceA, faceB) + kBias) {
+        Vec3 n = cross(boxAxis(a, edgeI), boxAxis(b, edgeJ)).normalized();
+        if (dot(n, between) < 0) n = -n;
+        Vec3 ea = a.a, eb = b.a;
+        for (int k = 0; k < 3; ++k) {
+            if (k != edgeI)
+                ea += boxAxis(a, k) * (comp(a.half, k) * (dot(boxAxis(a, k), n) > 0 ? 1.0f : -1.0f));
+            if (k != edgeJ)
+                eb += boxAxis(b, k) * (comp(b.half, k) * (dot(boxAxis(b, k), n) > 0 ? -1.0f : 1.0f));
+        }
+        Vec3 da = boxAxis(a, edgeI) * comp(a.half, edgeI), db = boxAxis(b, edgeJ) * comp(b.half, edgeJ);
+        Vec3 pa, pb;
+        closestBetweenSegments(ea - da, ea + da, eb - db, eb + db, pa, pb);
+        m.normal = n;
+        add(m, pa, pb);
+        m.points[0].separation = edge;
+        return true;
+    }
+    if (faceB > faceA + kBias) {
+        Vec3 n = boxAxis(b, faceBi);
+        if (dot(n, between) > 0) n = -n; // outward from b toward a
+        faceContact(b, faceBi, n, a, margin, false, m);
+    } else {
+        Vec3 n = boxAxis(a, faceAi);
+        if (dot(n, between) < 0) n = -n;
+        faceContact(a, faceAi, n, b, margin, true, m);
+    }
+    return m.count > 0;
+}
+
+} // namespace
+
+bool collide(const Shape& a, const Shape& b, float margin, Manifold& out) {
+    out.count = 0;
+    bool hit;
+    if (a.kind == Shape::Round && b.kind == Shape::Round) {
+        hit = roundRound(a, b, margin, out);
+    } else if (a.kind == Shape::Box && b.kind == Shape::Box) {
+        hit = boxBox(a, b, margin, out);
+    } else if (a.kind == Shape::Round) {
+        hit = roundBox(a, b, margin, out);
+    } else {
+        hit = roundBox(b, a, margin, out);
+        out.normal = -out.normal;
+        for (int i = 0; i < out.count; ++i) std::swap(out.points[i].onA, out.points[i].onB);
+    }
+    return hit && out.count > 0;
+}
+
+} // namespace rt
