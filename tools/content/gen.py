@@ -66,7 +66,7 @@ def player():
                       comp("CharacterControl", sliderT=ref("Canvas/PlayScreen/Progress"),
                            healthBar=ref("Canvas/PlayScreen/Health"),
                            healthText=ref("Canvas/PlayScreen/Health/HealthText"),
-                           sliderText=ref("Canvas/PlayScreen/Progress/ProgressText"),
+                           sliderText=ref("Canvas/PlayScreen/ProgressText"),
                            warningImage=ref("Canvas/PlayScreen/Warning"),
                            rebornImage=ref("Canvas/PlayScreen/Reborn"),
                            playerModel=ref("Player"), camera=ref("Player/Camera"),
@@ -93,7 +93,7 @@ def ball():
                       comp("SphereCollider", radius=5),
                       rigidbody(mass=1, gravity=True),
                       comp("Shooting", sliderT=ref("Canvas/PlayScreen/Progress"),
-                           sliderText=ref("Canvas/PlayScreen/Progress/ProgressText"), player=ref("Player"),
+                           sliderText=ref("Canvas/PlayScreen/ProgressText"), player=ref("Player"),
                            ballsText=ref("Canvas/PlayScreen/BallsText"), hitsText=ref("Canvas/PlayScreen/HitsText")),
                       comp("HitBall")])
 
@@ -176,6 +176,7 @@ def play_screen():
     icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBase") for i in range(5)]
     return panel("PlayScreen",
                  slider("Progress", 0, 850, 800, 40),
+                 label("ProgressText", 0, 800, "% 0", size=40, w=300),
                  label("LevelText", 0, 920, "1", size=56),
                  label("BallsText", -300, 760, "Balls : 0", size=48, w=400),
                  label("HitsText", 300, 760, "Hits : 0", size=48, w=400),
@@ -206,13 +207,7 @@ def win_screen():
                      label("Percent", 0, 0, "%0", size=44),
                      image("CloseBox", 420, 0, 110, 110, "GiftClosed"),
                      image("OpenBox", 420, 0, 110, 110, "GiftOpen", active=False),
-                     comps=[rect(0, -120, 700, 60),
-                            comp("BoxBar", Bar=ref("Canvas/WinScreen/GiftBar/Fill"),
-                                 CloseBox=ref("Canvas/WinScreen/GiftBar/CloseBox"),
-                                 OpenBox=ref("Canvas/WinScreen/GiftBar/OpenBox"),
-                                 percentText=ref("Canvas/WinScreen/GiftBar/Percent"),
-                                 backImage=ref("Canvas/WinScreen/GiftBar/Back"),
-                                 frontImage=ref("Canvas/WinScreen/GiftBar/Fill"), fill=0.0, lerpSpeed=2.0)]),
+                     comps=[rect(0, -120, 700, 60)]),
                  button("Claim", 0, -330, 520, 140, "CLAIM",
                         [bind("Canvas/WinScreen", "WinCoinScript", "Gain"), hide("Canvas/WinScreen/Claim"),
                          sound("ButtonClip")]),
@@ -293,7 +288,14 @@ def canvas():
     loading = panel("LoadingScreen", label("Title", 0, 0, "LOADING", size=96), color=(0.1, 0.1, 0.15, 1))
     top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"),
               label("Coins", 440, 880, "0", size=56, w=200), comps=[rect(0, 0, 10, 10)])
-    return obj("Canvas", loading, start, play_screen(), win, lose_screen("LoseScreen", "AdRevive", "OUT OF HEALTH"),
+    # The gift bar's keeper stays awake while the win panel is hidden: the winning hit reaches it.
+    gift = obj("GiftBarKeeper", comps=[
+        rect(0, -120, 720, 80), comp("Image", sprite="Panel", color=[0, 0, 0, 0]),
+        comp("BoxBar", Bar=ref("Canvas/WinScreen/GiftBar/Fill"), CloseBox=ref("Canvas/WinScreen/GiftBar/CloseBox"),
+             OpenBox=ref("Canvas/WinScreen/GiftBar/OpenBox"), percentText=ref("Canvas/WinScreen/GiftBar/Percent"),
+             backImage=ref("Canvas/WinScreen/GiftBar/Back"), frontImage=ref("Canvas/WinScreen/GiftBar/Fill"),
+             fill=0.0, lerpSpeed=2.0)])
+    return obj("Canvas", gift, loading, start, play_screen(), win, lose_screen("LoseScreen", "AdRevive", "OUT OF HEALTH"),
                lose_screen("LoseScreen2", "AdBalls", "OUT OF BALLS"), chest_screen(), level,
                panel("PlayShootScreen", color=(0, 0, 0, 0)), top,
                comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
