@@ -32,6 +32,7 @@ public:
         p.healthText = &w.addComponent<rt::Text>(w.createObject("HealthText"));
         p.rebornImage = w.createObject("Reborn").ref();
         p.rebornImage->setActive(false);
+        p.warningImage = w.createObject("Warning").ref();
         p.linemat = "idle";
         p.linemat2 = "active";
         Shooting::shooting->ballsText = &w.addComponent<rt::Text>(w.createObject("BallsText"));
@@ -121,7 +122,7 @@ TEST(GoogleAdMobControllerTest, ARewardOnALosePanelWithLoseType0RevivesTheRun) {
     CharacterControl& p = scene.player();
     p.loseControl = true;
     p.healthBar->setValue(0.02f);
-    rt::Vec3 spot = p.gameObject().position();
+    p.gameObject().setPosition({0, 0, -200});
     scene.show("00001000");
     scene.setPref(prefKeys::LoseType, 0);
     scene.earnReward();
@@ -132,14 +133,18 @@ TEST(GoogleAdMobControllerTest, ARewardOnALosePanelWithLoseType0RevivesTheRun) {
     EXPECT_FLOAT_EQ(p.healthBar->value(), 1);
     EXPECT_EQ(p.healthText->text, "Health: % 100");
     EXPECT_TRUE(p.rebornImage->activeSelf());
-    EXPECT_TRUE(rt::distance(p.gameObject().position(), spot) < 1.0f)
-        << "the run goes on from where it was lost";
+    EXPECT_LT(p.gameObject().position().z, -100) << "the run goes on from where it was lost";
+    scene.frames(45);
+    EXPECT_TRUE(p.rebornImage->activeSelf()) << "the reborn image shows for a second";
+    scene.frames(20);
+    EXPECT_FALSE(p.rebornImage->activeSelf());
 }
 
 TEST(GoogleAdMobControllerTest, ARewardOnTheThrowingLosePanelGivesExactlyThreeBalls) {
     for (int ballsBefore : {0, 2, 7}) {
         AdScene scene;
         Shooting::shooting->shootingLimit = ballsBefore;
+        scene.player().finishControl = true;
         scene.show("00000100");
         scene.setPref(prefKeys::LoseType, 1);
         scene.earnReward();
