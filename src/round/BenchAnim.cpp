@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/SceneNames.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
@@ -26,14 +27,14 @@ constexpr float kTimelineEnd = 29;
 void BenchAnim::start() {
     animator = getComponent<rt::Animator>();
     if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
-    if (gameObject().compareTag("Sit")) {
+    if (gameObject().compareTag(tags::Sit)) {
         sitstandControl = false;
-    } else if (gameObject().compareTag("Stand")) {
+    } else if (gameObject().compareTag(tags::Stand)) {
         standSpeed = static_cast<float>(rt::random().range(1, 10));
         sitstandControl = true;
         rt::logInfo(gameObject().name() + " stands at speed " + std::to_string(static_cast<int>(standSpeed)));
     }
-    animator->setBool("SitStandControl", sitstandControl);
+    animator->setBool(animParams::SitStandControl, sitstandControl);
 }
 
 void BenchAnim::update() {
@@ -41,5 +42,5 @@ void BenchAnim::update() {
         stand += rt::deltaTime() * standSpeed;
         if (stand > kTimelineEnd) stand = 0;
     }
-    animator->setFloat("Stand", stand);
+    animator->setFloat(animParams::Stand, stand);
 }

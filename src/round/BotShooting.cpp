@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/SceneNames.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
@@ -28,7 +29,7 @@ constexpr size_t kTarget = 3;      // the fourth target found
 
 void BotShooting::start() {
     obstacles.clear();
-    for (rt::GameObject* o : rt::world().findAllWithTag("BotObstacle")) obstacles.push_back(o->ref());
+    for (rt::GameObject* o : rt::world().findAllWithTag(tags::BotObstacle)) obstacles.push_back(o->ref());
     obstacleCount = static_cast<int>(obstacles.size());
 }
 

@@ -1,18 +1,28 @@
 #include "round/CharacterControlBOT.h"
 
+#include "flow/SceneNames.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/errors.h"
 #include "platform/core/registry.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/line_renderer.h"
+#include "round/BezierCurveBOT.h"
 
 rt::Ref<CharacterControlBOT> CharacterControlBOT::characterControlbot;
 
 struct CharacterControlBOTRegistration {
     static void fill(rt::ClassBuilder<CharacterControlBOT>& cls) {
         using C = CharacterControlBOT;
+        cls.field("animator", &C::animator);
         cls.field("velocity", &C::velocity);
         cls.field("acceleration", &C::acceleration);
         cls.field("decelaration", &C::decelaration);
         cls.field("VelocityHash", &C::VelocityHash);
         cls.field("speedrun", &C::speedrun);
         cls.field("finishControl", &C::finishControl);
+        cls.field("camera", &C::camera);
         cls.field("throwAccess", &C::throwAccess);
         cls.field("ball", &C::ball);
         cls.field("_directionSum", &C::_directionSum);
@@ -37,14 +47,147 @@ struct CharacterControlBOTRegistration {
 
 RT_CLASS(CharacterControlBOT) { CharacterControlBOTRegistration::fill(cls); }
 
-void CharacterControlBOT::start() { characterControlbot = this; }
+namespace {
 
-void CharacterControlBOT::update() {}
+constexpr float kTopSpeed = 0.3f;
+constexpr float kThrowFieldOfView = 35;
+constexpr float kFlightForce = 1000;
 
-void CharacterControlBOT::Run() {}
+rt::Vec3 screenPoint(rt::Vec2 p) { return {p.x, p.y, 0}; }
 
-void CharacterControlBOT::ThrowSide() {}
+} // namespace
 
-rt::Routine CharacterControlBOT::ThrowRoute() { co_return; }
+rt::LineRenderer& CharacterControlBOT::line() const {
+    rt::LineRenderer* renderer = getComponent<rt::LineRenderer>();
+    if (!renderer) throw rt::MissingReference("the line renderer of " + gameObject().path());
+    return *renderer;
+}
 
-void CharacterControlBOT::onTriggerEnter(rt::GameObject&) {}
+void CharacterControlBOT::start() {
+    line().setEnabled(false);
+    characterControlbot = this;
+    animator = getComponent<rt::Animator>();
+    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    VelocityHash = rt::Animator::stringToHash(animParams::Velocity);
+    finishControl = false;
+    routetoGo = 0;
+    tParam = 0;
+    speed = 1;
+    coroutineAllowed = true;
+}
+
+void CharacterControlBOT::update() {
+    if (finishControl) {
+        ThrowSide();
+    } else {
+        Run();
+    }
+}
+
+void CharacterControlBOT::Run() {
+    if (rt::input().pointerHeld()) {
+        if (velocity < kTopSpeed) {
+            velocity += rt::deltaTime() * acceleration;
+        } else if (velocity > kTopSpeed) {
+            velocity = kTopSpeed;
+        }
+    } else if (velocity > 0) {
+        velocity -= rt::deltaTime() * decelaration;
+    } else if (velocity < 0) {
+        velocity = 0;
+    }
+    rt::GameObject& self = gameObject();
+    rt::Vec3 p = self.position();
+    self.setPosition({p.x, p.y, p.z - velocity * static_cast<float>(speedrun)});
+    animator->setFloat(VelocityHash, velocity);
+}
+
+void CharacterControlBOT::ThrowSide() {
+    if (!ball->activeSelf()) {
+        line().setEnabled(true);
+        throwAccess = true;
+    }
+    animator->setFloat(animParams::Velocity, 0);
+
+    rt::Camera& view = *camera;
+    if (view.fieldOfView > kThrowFieldOfView) {
+        view.gameObject().setLocalPosition({80, 240, -408});
+        view.gameObject().setLocalEulerAngles({18, -10, 0});
+        view.fieldOfView += rt::deltaTime() * decelaration * -50;
+    }
+
+    const rt::Input& input = rt::input();
+    if (input.touchCount() == 0) return;
+    const rt::Touch& touch = input.getTouch(0);
+    switch (touch.phase) {
+    case rt::TouchPhase::Began:
+        InputCurrent = Inputs::IsInputBegan;
+        break;
+    case rt::TouchPhase::Ended:
+        InputCurrent = Inputs::IsInputEnded;
+        break;
+    case rt::TouchPhase::Moved:
+        InputCurrent = Inputs::IsInputLast;
+        break;
+    default:
+        break;
+    }
+    _inputPositionCurrent = screenPoint(touch.position);
+
+    switch (InputCurrent) {
+    case Inputs::IsInputLast:
+        _inputEndPose = _inputPositionCurrent;
+        throwAccess = true;
+        if (ParaNormalize == 0) throw rt::ScriptError("ParaNormalize is 0: the drag cannot be measured");
+        difference =
+            (_inputStartPose + rt::Vec3{-100, 0, 0} - _inputEndPose) / static_cast<float>(ParaNormalize);
+        break;
+    case Inputs::IsInputEnded:
+        InputCurrent = Inputs::Default;
+        _inputEndPose = _inputPositionCurrent;
+        if (!ball->activeSelf()) {
+            ball->setActive(true);
+            throwAccess = true;
+            Throw();
+        } else if (throwAccess) {
+            Throw();
+        }
+        break;
+    case Inputs::IsInputBegan:
+        _inputStartPose = _inputPositionCurrent;
+        InputCurrent = Inputs::IsInputLast;
+        break;
+    case Inputs::Default:
+        break;
+    }
+}
+
+void CharacterControlBOT::Throw() {
+    if (coroutineAllowed) {
+        startRoutine(ThrowRoute());
+        animator->setBool(animParams::Finish, true);
+    }
+    throwAccess = false;
+}
+
+rt::Routine CharacterControlBOT::ThrowRoute() {
+    coroutineAllowed = false;
+    while (tParam < 1) {
+        tParam += rt::deltaTime() * speed;
+        BezierCurveBOT& curve = *BezierCurveBOT::bezierbot;
+        ballpos = BezierCurveBOT::CalculateQuadraticBezierPoint(
+            tParam, curve.point0->position(), curve.point1->position(), curve.point2->position());
+        ball->setPosition(ballpos);
+        co_await rt::endOfFrame();
+    }
+    rt::Rigidbody* body = ball->getComponent<rt::Rigidbody>();
+    if (!body) throw rt::MissingReference("the rigid body of " + ball->path());
+    body->addForce(gameObject().forward() * kFlightForce, rt::ForceMode::Force);
+    tParam = 0;
+    coroutineAllowed = true;
+    animator->setBool(animParams::Finish, false);
+}
+
+void CharacterControlBOT::onTriggerEnter(rt::GameObject& other) {
+    if (other.compareTag(tags::Finish)) finishControl = true;
+}

@@ -12,6 +12,7 @@
 namespace rt {
 class Animator;
 class Camera;
+class LineRenderer;
 } // namespace rt
 
 class CharacterControlBOT : public rt::Component {
@@ -74,7 +75,10 @@ public:
 
 private:
     friend struct CharacterControlBOTRegistration;
+    // The camera, the aim and the release once the finish is crossed.
     void ThrowSide();
+    void Throw();
+    rt::LineRenderer& line() const;
     // The ball's flight along the opponent's curve.
     rt::Routine ThrowRoute();
 };

@@ -3,6 +3,9 @@
 // Shooting; it must see a target's tag before Shooting retags it.
 #pragma once
 
+#include <memory>
+
+#include "flow/UIManager.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -22,9 +25,14 @@ public:
 
 private:
     bool winControl = false;
+    // A panel switcher of no scene object; nothing reads it.
+    std::shared_ptr<UIManager> uim = std::make_shared<UIManager>();
 
 public:
     void onCollisionEnter(rt::GameObject& other) override;
+    // Pushes `target` by the kind its tag names. A Shooting on the same ball calls this before it
+    // retags what it counts, so the push never depends on which of the two hears a contact first.
+    void Strike(rt::GameObject& target);
 
 private:
     friend struct HitBallRegistration;

@@ -1,5 +1,6 @@
 #include "round/Vandu.h"
 
+#include "flow/SceneNames.h"
 #include "platform/anim/animator.h"
 #include "platform/core/errors.h"
 #include "platform/core/registry.h"
@@ -16,5 +17,5 @@ RT_CLASS(Vandu) { VanduRegistration::fill(cls); }
 void Vandu::start() {
     animator = getComponent<rt::Animator>();
     if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
-    animator->setInteger("Vandu", vandunumber);
+    animator->setInteger(animParams::Vandu, vandunumber);
 }

@@ -1,5 +1,6 @@
 #include "round/WinLoseAnim.h"
 
+#include "flow/SceneNames.h"
 #include "platform/anim/animator.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -27,16 +28,16 @@ constexpr int kStopPose = 7;
 void WinLoseAnim::start() {
     animator = getComponent<rt::Animator>();
     if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
-    if (gameObject().compareTag("Lose")) {
+    if (gameObject().compareTag(tags::Lose)) {
         winlosecontrol = false;
-        animator->setBool("WinLose", false);
-        animator->setInteger("Loseint", loseint);
+        animator->setBool(animParams::WinLose, false);
+        animator->setInteger(animParams::Loseint, loseint);
     }
-    if (gameObject().compareTag("Win")) {
+    if (gameObject().compareTag(tags::Win)) {
         winlosecontrol = true;
-        animator->setBool("WinLose", true);
+        animator->setBool(animParams::WinLose, true);
         // A cheerer placed at its stop applies pose 7 from its first frame step instead.
-        if (winint != kStopPose) animator->setInteger("Winint", winint);
+        if (winint != kStopPose) animator->setInteger(animParams::Winint, winint);
     }
 }
 
@@ -44,13 +45,13 @@ void WinLoseAnim::update() {
     if (winint == 0)
         gameObject().translate({velocity * static_cast<float>(speedrun), 0, 0}, rt::Space::World);
     if (winint >= 3) {
-        animator->setInteger("Winint", winint);
+        animator->setInteger(animParams::Winint, winint);
         winint = winint2;
     }
 }
 
 void WinLoseAnim::onTriggerEnter(rt::GameObject& other) {
-    if (!other.compareTag("StopWin")) return;
+    if (!other.compareTag(tags::StopWin)) return;
     rt::logInfo(gameObject().name() + " reached its stop");
     winint = kStopPose;
 }
