@@ -13,9 +13,11 @@
 #include "platform/scene/line_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "player/CharacterControl.h"
+#include "rewards/BoxBar.h"
 #include "round/BotControl.h"
 #include "round/Shooting.h"
 
@@ -84,7 +86,18 @@ bool FlowScene::build(rt::World& w) {
     auto& character = add<CharacterControl>(w, player);
     character.animator = &animator;
     addCharacterParts(w, player, character);
-    add<Shooting>(w, w.createObject("Ball"));
+    rt::GameObject& ball = w.createObject("Ball");
+    auto& round = add<Shooting>(w, ball);
+    round.player = &player;
+    round.ballsText = &add<rt::Text>(w, w.createObject("Balls", &ball));
+    round.hitsText = &add<rt::Text>(w, w.createObject("Hits", &ball));
+    // The round's win sequence hands its progress to the gift bar.
+    rt::GameObject& giftBar = w.createObject("GiftBar");
+    add<rt::Image>(w, giftBar);
+    auto& bar = add<BoxBar>(w, giftBar);
+    bar.Bar = &add<rt::Image>(w, w.createObject("Fill", &giftBar));
+    bar.percentText = &add<rt::Text>(w, w.createObject("Percent", &giftBar));
+    bar.OpenBox = w.createObject("OpenBox", &giftBar).ref();
     // No advertising network runs here: the controller only has to be there, so it never starts.
     add<GoogleAdMobController>(w, w.createObject("Ads")).setEnabled(false);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GoogleAdMobController.h"
 #include "flow/UIManager.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
@@ -85,6 +86,10 @@ private:
                                    {&UIManager::levelScreen, "LevelPanel"}})
             ui->*panel = &object(name, "Untagged", &canvas);
         ui->totalCoinText = &label("Coins", &canvas);
+        // Every loss asks for an interstitial; the controller is never started, so none is loaded.
+        rt::GameObject& ads = object("Ads");
+        ads.setActive(false);
+        GoogleAdMobController::adControl = &ads.addComponent<GoogleAdMobController>();
         rt::GameObject& cont = object("Continue", "Untagged", &*ui->winScreen);
         ui->contBut = &cont.addComponent<rt::Button>();
         slider = &object("Progress", "Untagged", &*ui->playScreen).addComponent<rt::Slider>();
