@@ -29,6 +29,19 @@ std::string joined(const std::vector<std::string>& lines) {
 
 RT_CLASS(TemplateHolder) { cls.field("level", &TemplateHolder::level); }
 
+TEST(BuiltinContent, EverySceneBuilds) {
+    rt::Engine engine;
+    auto names = rt::content::registerScenes(engine, builtIn());
+    for (const char* wanted : {"Loading", "gLevelScene", "UIFullScene"})
+        EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+    for (const auto& entry : std::filesystem::directory_iterator(builtIn() + "/scenes")) {
+        rt::Engine fresh;
+        auto report =
+            rt::content::loadScene(fresh.world(), builtIn(), "scenes/" + entry.path().filename().string());
+        EXPECT_TRUE(report.ok()) << entry.path() << "\n" << joined(report.errors);
+    }
+}
+
 TEST(BuiltinContent, EveryLevelHasARound) {
     int levels = 0;
     for (const auto& entry : std::filesystem::directory_iterator(builtIn() + "/levels")) {
