@@ -1,56 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/registry.h"
-#include "platform/core/world.h"
-#include "platform/physics/physics.h"
+#include "physics_fixture.h"
 
 namespace {
-
-// Writes every contact it is told of, as "kind:other".
-class ContactLog : public rt::Component {
-public:
-    std::vector<std::string> seen;
-    void onTriggerEnter(rt::GameObject& o) override { seen.push_back("enter:" + o.name()); }
-    void onTriggerExit(rt::GameObject& o) override { seen.push_back("exit:" + o.name()); }
-    void onCollisionEnter(rt::GameObject& o) override { seen.push_back("begin:" + o.name()); }
-    void onCollisionExit(rt::GameObject& o) override { seen.push_back("end:" + o.name()); }
-};
-
-} // namespace
-
-RT_CLASS(ContactLog) {}
-
-namespace {
-
-class Physics : public ::testing::Test {
-protected:
-    Physics() { rt::installPhysics(engine); }
-    rt::World& w() { return engine.world(); }
-    rt::GameObject& box(const char* name, rt::Vec3 at, rt::Vec3 size, bool trigger = false) {
-        auto& o = w().createObject(name);
-        o.setPosition(at);
-        o.setLocalScale(size);
-        w().addComponent<rt::BoxCollider>(o).isTrigger = trigger;
-        return o;
-    }
-    rt::GameObject& ball(const char* name, rt::Vec3 at, float radius, bool gravity = true) {
-        auto& o = w().createObject(name);
-        o.setPosition(at);
-        w().addComponent<rt::SphereCollider>(o).radius = radius;
-        auto& body = w().addComponent<rt::Rigidbody>(o);
-        body.useGravity = gravity;
-        w().addComponent<ContactLog>(o);
-        return o;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(0.02);
-    }
-    rt::Engine engine;
-};
 
 TEST_F(Physics, AFallingBallRestsOnAFloorAndIsToldOnce) {
     box("Floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -109,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ForceModes,
                          ::testing::Values(ForceCase{rt::ForceMode::Force, 1000, 2, 10},
                                            ForceCase{rt::ForceMode::Acceleration, 1000, 2, 20},
                                            ForceCase{rt::ForceMode::Impulse, 10, 2, 5},
-                                           ForceCase{rt::ForceMode::VelocityChange, 100, 50, 100}));
+                                           ForceCase{rt::ForceMode::VelocityChange, 100, 50, 100},
+                                           ForceCase{rt::ForceMode::VelocityChange, 100, 0.1f, 100},
+                                           ForceCase{rt::ForceMode::Force, 1000, 1, 20},
+                                           ForceCase{rt::ForceMode::Force, 1000, 40, 0.5f}));
 
 TEST_F(Physics, KinematicBodiesAreNotPushedAndMeetNoStaticCollider) {
     box("Wall", {0, 0, 0}, {2, 2, 2});

@@ -402,22 +402,18 @@ void PhysicsSystem::deliver(World& world) {
     for (const Touch& t : end)
         for (Id id : {t.bodyA, t.bodyB})
             if (auto* body = dynamic_cast<Rigidbody*>(world.component(id))) body->wakeUp();
-    for (const Touch& t : enter) {
-        tell(world, t.ownerA, t.objectB, &Component::onTriggerEnter, "onTriggerEnter");
-        tell(world, t.ownerB, t.objectA, &Component::onTriggerEnter, "onTriggerEnter");
-    }
-    for (const Touch& t : begin) {
-        tell(world, t.ownerA, t.ownerB, &Component::onCollisionEnter, "onCollisionEnter");
-        tell(world, t.ownerB, t.ownerA, &Component::onCollisionEnter, "onCollisionEnter");
-    }
-    for (const Touch& t : end) {
-        tell(world, t.ownerA, t.ownerB, &Component::onCollisionExit, "onCollisionExit");
-        tell(world, t.ownerB, t.ownerA, &Component::onCollisionExit, "onCollisionExit");
-    }
-    for (const Touch& t : exit) {
-        tell(world, t.ownerA, t.objectB, &Component::onTriggerExit, "onTriggerExit");
-        tell(world, t.ownerB, t.objectA, &Component::onTriggerExit, "onTriggerExit");
-    }
+    // Each side is told on the collider's own object and, when that differs, on its body's object.
+    auto both = [&](const Touch& t, bool trigger, void (Component::*hook)(GameObject&), const char* name) {
+        Id otherOfA = trigger ? t.objectB : t.ownerB, otherOfB = trigger ? t.objectA : t.ownerA;
+        tell(world, t.objectA, otherOfA, hook, name);
+        if (!(t.ownerA == t.objectA)) tell(world, t.ownerA, otherOfA, hook, name);
+        tell(world, t.objectB, otherOfB, hook, name);
+        if (!(t.ownerB == t.objectB)) tell(world, t.ownerB, otherOfB, hook, name);
+    };
+    for (const Touch& t : enter) both(t, true, &Component::onTriggerEnter, "onTriggerEnter");
+    for (const Touch& t : begin) both(t, false, &Component::onCollisionEnter, "onCollisionEnter");
+    for (const Touch& t : end) both(t, false, &Component::onCollisionExit, "onCollisionExit");
+    for (const Touch& t : exit) both(t, true, &Component::onTriggerExit, "onTriggerExit");
 }
 
 void PhysicsSystem::sceneUnloading(World&) {

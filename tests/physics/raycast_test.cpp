@@ -1,0 +1,60 @@
+#include <string>
+
+#include "physics_fixture.h"
+
+namespace {
+
+struct RayCase {
+    const char* name;
+    int kind; // 0 box of size 2, 1 sphere of radius 1, 2 capsule of radius 0.5 lying along x
+    float distance;
+};
+
+class RayKinds : public Physics, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayKinds, ReportDistancePointAndNormal) {
+    auto& o = w().createObject("Thing");
+    o.setPosition({0, 0, -10});
+    int kind = GetParam().kind;
+    if (kind == 0) w().addComponent<rt::BoxCollider>(o).size = {2, 2, 2};
+    if (kind == 1) w().addComponent<rt::SphereCollider>(o).radius = 1;
+    if (kind == 2) {
+        auto& c = w().addComponent<rt::CapsuleCollider>(o);
+        c.radius = 0.5f;
+        c.height = 4;
+        c.direction = 0;
+    }
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -2}, 50, &hit));
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-4f);
+    EXPECT_EQ(hit.point, (rt::Vec3{0, 0, -GetParam().distance}));
+    EXPECT_EQ(hit.normal, (rt::Vec3{0, 0, 1}));
+    EXPECT_EQ(hit.object->name(), "Thing");
+    EXPECT_EQ(&hit.collider->gameObject(), &o);
+    // Just short of it, or beside it: nothing.
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, -1}, GetParam().distance - 0.01f, &hit));
+    EXPECT_FALSE(rt::raycast({3, 0, 0}, {0, 0, -1}, 50, &hit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RayKinds,
+                         ::testing::Values(RayCase{"Box", 0, 9}, RayCase{"Sphere", 1, 9},
+                                           RayCase{"Capsule", 2, 9.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Physics, RaysSeeTheSceneAsCodeLeftIt) {
+    auto& wall = box("Wall", {0, 0, -10}, {4, 4, 1});
+    EXPECT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 20));
+    wall.setPosition({10, 0, -10});
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, -1}, 20));
+    wall.setActive(false);
+    EXPECT_FALSE(rt::raycast({10, 0, 0}, {0, 0, -1}, 20));
+}
+
+TEST_F(Physics, ARayWithoutLengthOrDirectionHitsNothing) {
+    box("Wall", {0, 0, -10}, {4, 4, 1});
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, 0}, 20));
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, -1}, 0));
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, -1}, -5));
+}
+
+} // namespace
