@@ -106,12 +106,13 @@ private:
         giftBar->OpenBox = &object("OpenBox", "Untagged", &o);
     }
     void buildCharacters() {
-        // The player character is never started here: only its aim line and flags matter.
+        // The player character is switched off here: only its aim line, its flags and the routines it
+        // runs for the round matter.
         rt::GameObject& player = object("Player", "Player");
-        player.setActive(false);
         aimLine = &player.addComponent<rt::LineRenderer>();
         aimLine->material = "active";
         character = &player.addComponent<CharacterControl>();
+        character->setEnabled(false);
         character->linemat = "idle";
         character->linemat2 = "active";
         character->allowShooting = true;

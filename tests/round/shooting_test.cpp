@@ -194,6 +194,39 @@ TEST_F(ShootingTest, LoseSequenceOpensTheStoredLosePanelTwoSecondsLater) {
     }
 }
 
+TEST_F(ShootingTest, LastBallWithTargetsLeftLosesFourSecondsAfterTheRelease) {
+    for (bool lastTargetFalls : {false, true}) {
+        SCOPED_TRACE(lastTargetFalls);
+        ui->PlayGameUI();
+        rt::prefs().setInt(prefKeys::LoseType, 1);
+        rt::GameObject& last = target("Obstacle");
+        shooting->SetObstacles();
+        shooting->shootingLimit = 1;
+        // The result character is the player's own, whose count-off clears "Lose" as the sequence sets it.
+        character->animator = result;
+
+        character->WaitBallFunc(); // the release of the last ball
+        EXPECT_EQ(ballsText->text, "Balls : 0");
+        runFor(2.05);
+        EXPECT_FALSE(character->allowShooting);
+        EXPECT_EQ(aimLine->material, "idle");
+        EXPECT_FALSE(result->getBool("Lose"));
+        runFor(1);
+        if (lastTargetFalls) hit(last);
+        runFor(0.85);
+        EXPECT_FALSE(showing(ui->loseScreen2));
+        runFor(0.2);
+        EXPECT_EQ(showing(ui->loseScreen2), !lastTargetFalls);
+        EXPECT_FALSE(showing(ui->loseScreen));
+        runFor(1);
+        EXPECT_EQ(showing(ui->winScreen), lastTargetFalls);
+        shooting->win = false;
+        runFor(2.1);
+        ui->loseScreen2->setActive(false);
+        for (rt::GameObject* o : rt::world().findAllWithTag("Obstacle")) o->setTag("Waste");
+    }
+}
+
 TEST_F(ShootingTest, RoundWithoutItsSceneLogsAndCountsNothing) {
     // The counters are scene content; a ball without them fails its contact and keeps its counts.
     auto t = threeTargets();
