@@ -9,7 +9,7 @@ template <class T> T& World::addComponent(GameObject& object) {
     return static_cast<T&>(addComponent(object, Registry::of<T>()));
 }
 
-template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
+template <class T, class... Args> T& GameObject::addComponent(Args&&...) {
     static_assert(sizeof...(Args) == 0, "components are default-constructed and filled through fields");
     return world_->addComponent<T>(*this);
 }
