@@ -19,7 +19,7 @@
 EM_JS(int, rt_prefs_web_size, (const char* key, int limit), {
     try {
         var text = globalThis.localStorage.getItem(UTF8ToString(key));
-        if (text == = null) return -2;
+        if (text == null) return -2;
         var size = lengthBytesUTF8(text);
         return size > limit ? -3 : size;
     } catch (e) {
@@ -32,7 +32,7 @@ EM_JS(int, rt_prefs_web_size, (const char* key, int limit), {
 EM_JS(int, rt_prefs_web_read, (const char* key, char* out, int capacity), {
     try {
         var text = globalThis.localStorage.getItem(UTF8ToString(key));
-        return text == = null ? -1 : stringToUTF8(text, out, capacity + 1);
+        return text == null ? -1 : stringToUTF8(text, out, capacity + 1);
     } catch (e) {
         return -1;
     }
@@ -53,7 +53,7 @@ EM_JS(int, rt_prefs_web_copy, (const char* from, const char* to), {
     try {
         var storage = globalThis.localStorage;
         var text = storage.getItem(UTF8ToString(from));
-        if (text == = null) return 0;
+        if (text == null) return 0;
         storage.setItem(UTF8ToString(to), text);
         return 1;
     } catch (e) {

@@ -1,0 +1,229 @@
+// The browser host: the game on a full-page portrait canvas through WebGL 2. The page (web/index.html)
+// loads runtoss.js, which runs main(); from then on the browser's animation frames drive the engine.
+// Touches and the mouse act as one finger; preferences live in localStorage and are flushed when the
+// page is hidden or closed; the game pauses while the page is hidden; a lost WebGL context is waited
+// out and the renderer's objects are made again when it comes back.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "host/driver.h"
+#include "host/game_setup.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "render/render_system.h"
+
+namespace {
+
+using namespace rt;
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kPrefsKey = "runtoss.prefs";
+constexpr double kLongestFrame = 0.25; // seconds; a long stall is not played as game time
+
+struct Page {
+    std::unique_ptr<Engine> engine;
+    render::RenderSystem* renderer = nullptr;
+    std::unique_ptr<host::Driver> driver; // answers the page's dump questions, runs no frames itself
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int width = 0, height = 0; // canvas pixels
+    double lastFrame = -1;     // milliseconds
+    bool hidden = false;
+    bool contextLost = false;
+    int activeTouch = -1; // the finger that acts; others are ignored
+    bool mouseDown = false;
+    long long frames = 0;
+    std::string answer;
+};
+
+Page page;
+
+// The browser's AudioContext stays suspended until a gesture; every touch or click asks it to run.
+EM_JS(void, rt_web_resume_audio, (), {
+    if (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state != 'running') {
+        AL.currentCtx.audioCtx.resume();
+    }
+});
+
+// Sizes the canvas's pixels to its CSS box times the device's pixel ratio.
+void fitCanvas() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int w = static_cast<int>(cssW * ratio + 0.5), h = static_cast<int>(cssH * ratio + 0.5);
+    if (w < 1 || h < 1) return;
+    if (w != page.width || h != page.height) {
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        page.width = w;
+        page.height = h;
+    }
+}
+
+Vec2 toReference(double cssX, double cssY) {
+    double cssW = 1, cssH = 1;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    Vec2 pixels{static_cast<float>(cssX * page.width / (cssW > 0 ? cssW : 1)),
+                static_cast<float>(cssY * page.height / (cssH > 0 ? cssH : 1))};
+    return render::surfaceToReference(pixels, render::letterbox(page.width, page.height), page.height);
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    rt_web_resume_audio();
+    Input& input = page.engine->input();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Vec2 p = toReference(t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page.activeTouch < 0) {
+            page.activeTouch = t.identifier;
+            input.pointerDown(p.x, p.y);
+        } else if (t.identifier == page.activeTouch) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                input.pointerMove(p.x, p.y);
+            } else if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+                input.pointerMove(p.x, p.y);
+                input.pointerUp();
+                page.activeTouch = -1;
+            } else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                input.pointerCancel();
+                page.activeTouch = -1;
+            }
+        }
+    }
+    return EM_TRUE; // no scrolling, zooming or emulated mouse events
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    rt_web_resume_audio();
+    Input& input = page.engine->input();
+    Vec2 p = toReference(e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !page.mouseDown && page.activeTouch < 0) {
+        page.mouseDown = true;
+        input.pointerDown(p.x, p.y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && page.mouseDown) {
+        input.pointerMove(p.x, p.y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && page.mouseDown) {
+        page.mouseDown = false;
+        input.pointerMove(p.x, p.y);
+        input.pointerUp();
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    page.hidden = e->hidden;
+    if (page.hidden) {
+        // The page may never come back (a phone drops hidden tabs): keep the progress now.
+        if (!prefs().flush()) logWarning("the preferences could not be saved when the page was hidden");
+        if (page.mouseDown || page.activeTouch >= 0) page.engine->input().pointerCancel();
+        page.mouseDown = false;
+        page.activeTouch = -1;
+    }
+    page.lastFrame = -1;
+    return EM_FALSE;
+}
+
+const char* onUnload(int, const void*, void*) {
+    prefs().flush();
+    return nullptr;
+}
+
+EM_BOOL onContextLost(int, const void*, void*) {
+    page.contextLost = true;
+    page.renderer->renderer().forget();
+    return EM_TRUE; // asks the browser to restore it
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    emscripten_webgl_make_context_current(page.context);
+    page.contextLost = !page.renderer->renderer().create();
+    if (page.contextLost) logError("the picture could not be rebuilt after the graphics context came back");
+    return EM_TRUE;
+}
+
+EM_BOOL onAnimationFrame(double now, void*) {
+    if (page.hidden || page.contextLost) {
+        page.lastFrame = -1;
+        return EM_TRUE;
+    }
+    double seconds = page.lastFrame < 0 ? 1.0 / 60 : (now - page.lastFrame) / 1000.0;
+    page.lastFrame = now;
+    fitCanvas();
+    page.renderer->setSurfaceSize(page.width, page.height);
+    page.engine->frame(seconds < kLongestFrame ? seconds : kLongestFrame);
+    ++page.frames;
+    return EM_TRUE;
+}
+
+bool makeContext() {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    a.alpha = EM_FALSE;
+    a.depth = EM_TRUE;
+    a.antialias = EM_TRUE;
+    a.preserveDrawingBuffer = EM_FALSE;
+    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    page.context = emscripten_webgl_create_context(kCanvas, &a);
+    if (page.context <= 0) return false;
+    return emscripten_webgl_make_context_current(page.context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+} // namespace
+
+// The page's window into the running game, for tests and tools: the driver's dump lines and the name
+// of the scene being played.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* runtoss_dump(const char* what) {
+    std::string why;
+    if (!page.driver || !page.driver->dump(what ? what : "", page.answer, why))
+        page.answer = std::string("{\"error\":\"") + (page.driver ? why : "not running") + "\"}";
+    return page.answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* runtoss_scene() {
+    return page.engine ? page.engine->sceneName().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE double runtoss_frames() { return static_cast<double>(page.frames); }
+}
+
+int main() {
+    if (!makeContext()) {
+        std::fprintf(stderr, "runtoss: this browser has no WebGL 2\n");
+        return 1;
+    }
+    setPrefs(makeBrowserPrefs(kPrefsKey));
+    host::GameOptions options;
+    options.audioDevice = true;
+    options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
+    page.engine = host::makeGameEngine(options);
+    if (!page.engine) return 1;
+    page.renderer = render::installRenderer(*page.engine);
+    if (!page.renderer) return 1;
+    page.driver =
+        std::make_unique<host::Driver>(*page.engine, host::DriverOptions{}, [](const std::string&) {});
+
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, onMouse);
+    // Moves and releases are followed outside the canvas too, so a drag that leaves it still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_beforeunload_callback(nullptr, onUnload);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
+    fitCanvas();
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    return 0;
+}
