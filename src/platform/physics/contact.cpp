@@ -15,6 +15,15 @@ Vec3 boxAxis(const Shape& box, int i) {
     return box.rotation * (i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
 }
 
+// A box's axes, worked out once per test.
+struct Axes {
+    Vec3 u[3];
+    explicit Axes(const Shape& box) {
+        Mat3 m = box.rotation.matrix();
+        for (int i = 0; i < 3; ++i) u[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
+    }
+};
+
 void add(Manifold& m, Vec3 onA, Vec3 onB) {
     if (m.count >= 4) return;
     m.points[m.count++] = {onA, onB, dot(onB - onA, m.normal)};
@@ -261,33 +270,39 @@ void faceContact(const Shape& ref, int i, Vec3 n, const Shape& inc, float margin
 }
 
 bool boxBox(const Shape& a, const Shape& b, float margin, Manifold& m) {
+    Axes ua(a), ub(b);
     Vec3 between = b.a - a.a;
-    auto separation = [&](Vec3 ax) {
-        float ra = 0, rb = 0;
-        for (int i = 0; i < 3; ++i) {
-            ra += comp(a.half, i) * std::abs(dot(boxAxis(a, i), ax));
-            rb += comp(b.half, i) * std::abs(dot(boxAxis(b, i), ax));
-        }
-        return std::abs(dot(between, ax)) - ra - rb;
-    };
+    // |dot| of every pair of axes, padded so that parallel edges do not read as separating.
+    float absDot[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absDot[i][j] = std::abs(dot(ua.u[i], ub.u[j])) + 1e-6f;
+    float ha[3] = {a.half.x, a.half.y, a.half.z}, hb[3] = {b.half.x, b.half.y, b.half.z};
     float faceA = -std::numeric_limits<float>::max(), faceB = faceA, edge = faceA;
     int faceAi = 0, faceBi = 0, edgeI = -1, edgeJ = -1;
     for (int i = 0; i < 3; ++i) {
-        float s = separation(boxAxis(a, i));
+        float rb = hb[0] * absDot[i][0] + hb[1] * absDot[i][1] + hb[2] * absDot[i][2];
+        float s = std::abs(dot(between, ua.u[i])) - ha[i] - rb;
         if (s > margin) return false;
         if (s > faceA) faceA = s, faceAi = i;
     }
-    for (int i = 0; i < 3; ++i) {
-        float s = separation(boxAxis(b, i));
+    for (int j = 0; j < 3; ++j) {
+        float ra = ha[0] * absDot[0][j] + ha[1] * absDot[1][j] + ha[2] * absDot[2][j];
+        float s = std::abs(dot(between, ub.u[j])) - ra - hb[j];
         if (s > margin) return false;
-        if (s > faceB) faceB = s, faceBi = i;
+        if (s > faceB) faceB = s, faceBi = j;
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            Vec3 c = cross(boxAxis(a, i), boxAxis(b, j));
+            Vec3 c = cross(ua.u[i], ub.u[j]);
             float len = c.length();
             if (len < 1e-3f) continue;
-            float s = separation(c * (1 / len));
+            Vec3 ax = c * (1 / len);
+            float ra = 0, rb = 0;
+            for (int k = 0; k < 3; ++k) {
+                ra += ha[k] * std::abs(dot(ua.u[k], ax));
+                rb += hb[k] * std::abs(dot(ub.u[k], ax));
+            }
+            float s = std::abs(dot(between, ax)) - ra - rb;
             if (s > margin) return false;
             if (s > edge) edge = s, edgeI = i, edgeJ = j;
         }

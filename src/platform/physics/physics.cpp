@@ -122,10 +122,7 @@ void PhysicsSystem::refresh(World& world) {
 void PhysicsSystem::wake(Rigidbody& body) {
     if (!body.isSleeping()) return;
     body.wakeUp();
-    if (body.sim_.step == step_ && isDynamic(&body)) {
-        SolverBody& s = solverBodies_[body.sim_.slot];
-        s.invMass = 1 / std::max(body.mass, 1e-4f);
-    }
+    if (body.sim_.step == step_ && isDynamic(&body)) activate(body.sim_.slot);
 }
 
 void PhysicsSystem::prepareBodies(float dt) {
@@ -168,10 +165,6 @@ void PhysicsSystem::prepareBodies(float dt) {
         SolverBody s;
         s.com = p; // moved to the centre of mass once the colliders are known
         s.rotation = q;
-        if (active) {
-            s.v = b->velocity;
-            s.w = b->angularVelocity;
-        }
         solverBodies_.push_back(s);
         stepBodies_.push_back(b);
         comOffsets_.push_back({});
@@ -225,14 +218,22 @@ void PhysicsSystem::finishBodies() {
         SolverBody& s = solverBodies_[i];
         Rigidbody* b = stepBodies_[i];
         comOffsets_[i] = s.rotation.conjugate() * (b->gameObject().position() - s.com);
-        if (!isDynamic(b) || b->isSleeping()) continue;
-        float m = std::max(b->mass, 1e-4f);
-        s.invMass = 1 / m;
-        Vec3 unit = volumes_[i] > 0 ? inertias_[i] : Vec3::one() * 0.1f;
-        if (!b->freezeRotation)
-            s.invInertia = {1 / std::max(m * unit.x, 1e-6f), 1 / std::max(m * unit.y, 1e-6f),
-                            1 / std::max(m * unit.z, 1e-6f)};
+        if (isDynamic(b) && !b->isSleeping()) activate(static_cast<int>(i));
     }
+}
+
+void PhysicsSystem::activate(int i) {
+    SolverBody& s = solverBodies_[i];
+    Rigidbody* b = stepBodies_[i];
+    float m = std::max(b->mass, 1e-4f);
+    s.invMass = 1 / m;
+    s.v = b->velocity;
+    s.w = b->angularVelocity;
+    Vec3 unit = volumes_[i] > 0 ? inertias_[i] : Vec3::one() * 0.1f;
+    if (!b->freezeRotation)
+        s.invInertia = {1 / std::max(m * unit.x, 1e-6f), 1 / std::max(m * unit.y, 1e-6f),
+                        1 / std::max(m * unit.z, 1e-6f)};
+    s.updateInertia();
 }
 
 bool PhysicsSystem::moving(const Entry& e) const {
@@ -263,10 +264,13 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     }
     if (!isDynamic(a.body) && !isDynamic(b.body)) return;
     Manifold m;
-    bool hit = collide(a.shape, b.shape, kMargin + a.reach + b.reach, m);
+    // Speculative reach: how far the two may close on each other within the step.
+    Vec3 closing = solverBodies_[a.solver].v - solverBodies_[b.solver].v;
+    bool hit = collide(a.shape, b.shape, kMargin + closing.length() * dt, m);
     float nearest = hit ? m.points[0].separation : 1;
     for (int i = 1; i < m.count; ++i) nearest = std::min(nearest, m.points[i].separation);
-    bool touching = hit && nearest <= kTouch;
+    // A touching pair stays so until it is clearly apart, so resting neighbours do not flicker.
+    bool touching = hit && nearest <= (touching_.count(key) ? kMargin : kTouch);
     if (touching || swept()) now_[key] = touch;
     if (!hit) return;
     if (touching) {
@@ -283,9 +287,8 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
                 if (distance(local, old->second.localA[j]) < kMatch) warm[i] = old->second.impulse[j];
         }
     }
-    constraints_.push_back(makeConstraint(solverBodies_, a.solver, b.solver, m, warm));
+    constraints_.push_back(makeConstraint(solverBodies_, a.solver, b.solver, m, warm, dt));
     constraintKeys_.push_back(key);
-    (void)dt;
 }
 
 void PhysicsSystem::findContacts(float dt) {

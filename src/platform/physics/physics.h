@@ -74,6 +74,8 @@ private:
 
     void refresh(World& world);
     void finishBodies();
+    // Lets the solver move body i this step.
+    void activate(int i);
     bool moving(const Entry& e) const;
     void prepareBodies(float dt);
     void gather(float dt);

@@ -24,15 +24,15 @@ float effectiveMass(const SolverBody& a, const SolverBody& b, Vec3 rA, Vec3 rB, 
     return k > 1e-12f ? 1 / k : 0;
 }
 
-void applyImpulse(SolverBody& a, SolverBody& b, Vec3 rA, Vec3 rB, Vec3 p) {
-    a.v -= p * a.invMass;
-    a.w -= a.applyInvInertia(cross(rA, p));
-    b.v += p * b.invMass;
-    b.w += b.applyInvInertia(cross(rB, p));
-}
-
 Vec3 relativeVelocity(const SolverBody& a, const SolverBody& b, Vec3 rA, Vec3 rB) {
     return b.v + cross(b.w, rB) - a.v - cross(a.w, rA);
+}
+
+// Inline here: the solver turns points many times per step.
+Vec3 rotate(Quat q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * q.w + cross(u, t);
 }
 
 Quat turned(Quat q, Vec3 w, float dt) {
@@ -41,7 +41,15 @@ Quat turned(Quat q, Vec3 w, float dt) {
     return Quat{q.x + d.x, q.y + d.y, q.z + d.z, q.w + d.w}.normalized();
 }
 
-void solveVelocities(std::vector<SolverBody>& bodies, ContactConstraint& c, float dt) {
+// One push along direction d (index k: 0 normal, 1 and 2 tangents) of size l.
+void push(SolverBody& a, SolverBody& b, const ContactConstraint::Point& p, Vec3 d, int k, float l) {
+    a.v -= d * (l * a.invMass);
+    a.w -= p.spinA[k] * l;
+    b.v += d * (l * b.invMass);
+    b.w += p.spinB[k] * l;
+}
+
+void solveVelocities(std::vector<SolverBody>& bodies, ContactConstraint& c) {
     SolverBody& a = bodies[c.a];
     SolverBody& b = bodies[c.b];
     for (int i = 0; i < c.count; ++i) {
@@ -49,37 +57,34 @@ void solveVelocities(std::vector<SolverBody>& bodies, ContactConstraint& c, floa
         Vec3 dv = relativeVelocity(a, b, p.rA, p.rB);
         // Friction, bounded by the normal push of the last pass.
         float limit = c.friction * p.impulse.normal;
-        float l1 = -dot(dv, c.t1) * p.tangentMass1;
-        float n1 = std::clamp(p.impulse.tangent1 + l1, -limit, limit);
-        l1 = n1 - p.impulse.tangent1;
+        float n1 = std::clamp(p.impulse.tangent1 - dot(dv, c.t1) * p.tangentMass1, -limit, limit);
+        push(a, b, p, c.t1, 1, n1 - p.impulse.tangent1);
         p.impulse.tangent1 = n1;
-        float l2 = -dot(dv, c.t2) * p.tangentMass2;
-        float n2 = std::clamp(p.impulse.tangent2 + l2, -limit, limit);
-        l2 = n2 - p.impulse.tangent2;
+        dv = relativeVelocity(a, b, p.rA, p.rB);
+        float n2 = std::clamp(p.impulse.tangent2 - dot(dv, c.t2) * p.tangentMass2, -limit, limit);
+        push(a, b, p, c.t2, 2, n2 - p.impulse.tangent2);
         p.impulse.tangent2 = n2;
-        applyImpulse(a, b, p.rA, p.rB, c.t1 * l1 + c.t2 * l2);
     }
     for (int i = 0; i < c.count; ++i) {
         auto& p = c.points[i];
         float vn = dot(relativeVelocity(a, b, p.rA, p.rB), c.normal);
-        // A gap may close within this step, but no further.
-        float allowed = p.separation > 0 ? -p.separation / dt : 0;
-        float l = -(vn - allowed) * p.normalMass;
-        float total = std::max(p.impulse.normal + l, 0.0f);
-        l = total - p.impulse.normal;
+        float total = std::max(p.impulse.normal - (vn - p.allowed) * p.normalMass, 0.0f);
+        push(a, b, p, c.normal, 0, total - p.impulse.normal);
         p.impulse.normal = total;
-        applyImpulse(a, b, p.rA, p.rB, c.normal * l);
     }
 }
 
-void solvePositions(std::vector<SolverBody>& bodies, const ContactConstraint& c) {
+// The deepest overlap it met, to end the passes early once every contact is resolved.
+float solvePositions(std::vector<SolverBody>& bodies, const ContactConstraint& c) {
+    float deepest = 0;
     SolverBody& a = bodies[c.a];
     SolverBody& b = bodies[c.b];
     for (int i = 0; i < c.count; ++i) {
         const auto& p = c.points[i];
-        Vec3 rA = a.rotation * p.localA, rB = b.rotation * p.localB;
+        Vec3 rA = rotate(a.rotation, p.localA), rB = rotate(b.rotation, p.localB);
         float separation = dot(b.com + rB - a.com - rA, c.normal);
         float correction = std::min(0.0f, kPositionFactor * (separation + kSlop));
+        deepest = std::min(deepest, separation);
         if (correction >= 0) continue;
         float mass = effectiveMass(a, b, rA, rB, c.normal);
         Vec3 push = c.normal * (-correction * mass);
@@ -88,12 +93,22 @@ void solvePositions(std::vector<SolverBody>& bodies, const ContactConstraint& c)
         b.com += push * b.invMass;
         b.rotation = turned(b.rotation, b.applyInvInertia(cross(rB, push)), 1);
     }
+    return deepest;
 }
 
 } // namespace
 
+void SolverBody::updateInertia() {
+    Mat3 r = rotation.matrix();
+    Mat3 d;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            d.m[i][j] = r.m[i][j] * (j == 0 ? invInertia.x : j == 1 ? invInertia.y : invInertia.z);
+    invInertiaWorld = d * r.transposed();
+}
+
 ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
-                                 const PointImpulse* warm) {
+                                 const PointImpulse* warm, float dt) {
     ContactConstraint c;
     c.a = a;
     c.b = b;
@@ -114,6 +129,12 @@ ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, i
         p.normalMass = effectiveMass(ba, bb, p.rA, p.rB, c.normal);
         p.tangentMass1 = effectiveMass(ba, bb, p.rA, p.rB, c.t1);
         p.tangentMass2 = effectiveMass(ba, bb, p.rA, p.rB, c.t2);
+        const Vec3 dirs[3] = {c.normal, c.t1, c.t2};
+        for (int k = 0; k < 3; ++k) {
+            p.spinA[k] = ba.applyInvInertia(cross(p.rA, dirs[k]));
+            p.spinB[k] = bb.applyInvInertia(cross(p.rB, dirs[k]));
+        }
+        p.allowed = p.separation > 0 ? -p.separation / dt : 0;
         if (warm) p.impulse = warm[i];
     }
     return c;
@@ -123,11 +144,12 @@ void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstrain
     for (ContactConstraint& c : constraints)
         for (int i = 0; i < c.count; ++i) {
             const auto& p = c.points[i];
-            applyImpulse(bodies[c.a], bodies[c.b], p.rA, p.rB,
-                         c.normal * p.impulse.normal + c.t1 * p.impulse.tangent1 + c.t2 * p.impulse.tangent2);
+            push(bodies[c.a], bodies[c.b], p, c.normal, 0, p.impulse.normal);
+            push(bodies[c.a], bodies[c.b], p, c.t1, 1, p.impulse.tangent1);
+            push(bodies[c.a], bodies[c.b], p, c.t2, 2, p.impulse.tangent2);
         }
     for (int it = 0; it < kVelocityIterations; ++it)
-        for (ContactConstraint& c : constraints) solveVelocities(bodies, c, dt);
+        for (ContactConstraint& c : constraints) solveVelocities(bodies, c);
     for (SolverBody& body : bodies) {
         if (body.invMass <= 0) continue;
         float spin = body.w.length();
@@ -135,8 +157,11 @@ void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstrain
         body.com += body.v * dt;
         body.rotation = turned(body.rotation, body.w, dt);
     }
-    for (int it = 0; it < kPositionIterations; ++it)
-        for (const ContactConstraint& c : constraints) solvePositions(bodies, c);
+    for (int it = 0; it < kPositionIterations; ++it) {
+        float deepest = 0;
+        for (const ContactConstraint& c : constraints) deepest = std::min(deepest, solvePositions(bodies, c));
+        if (deepest > -3 * kSlop) break;
+    }
 }
 
 } // namespace rt

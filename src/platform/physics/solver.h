@@ -15,8 +15,11 @@ struct SolverBody {
     Vec3 v{}, w{};     // linear and angular velocity
     float invMass = 0; // zero for static, kinematic and resting bodies
     Vec3 invInertia{}; // about the body's own axes at the centre of mass
+    Mat3 invInertiaWorld{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}; // the same in world axes, for this step
 
-    Vec3 applyInvInertia(Vec3 x) const { return rotation * scale(invInertia, rotation.conjugate() * x); }
+    // Turns invInertia into world axes for the rotation the step starts from.
+    void updateInertia();
+    Vec3 applyInvInertia(Vec3 x) const { return invInertiaWorld * x; }
 };
 
 struct PointImpulse {
@@ -33,13 +36,16 @@ struct ContactConstraint {
         Vec3 localA{}, localB{}; // the surface points in each body's own frame
         float separation = 0;
         float normalMass = 0, tangentMass1 = 0, tangentMass2 = 0;
+        // The turn each unit of push along the normal and tangents gives either body.
+        Vec3 spinA[3], spinB[3];
+        float allowed = 0;    // approach speed the normal allows: a gap may close within the step
         PointImpulse impulse; // accumulated, warm-started from the last step
     } points[4];
 };
 
 // Builds a constraint from a manifold between bodies a and b (warm impulses per point, may be null).
 ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
-                                 const PointImpulse* warm);
+                                 const PointImpulse* warm, float dt);
 
 void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt);
 
