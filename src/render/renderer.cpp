@@ -66,6 +66,12 @@ bool Renderer::create() {
         }
     }
 
+    if (!interface_.create(why)) {
+        logError("renderer: the interface program does not build: " + why);
+        destroy();
+        return false;
+    }
+
     glGenBuffers(1, &instanceBuffer_);
     for (int k = 0; k < kMeshKinds; ++k) {
         MeshData data = makeMesh(static_cast<MeshKind>(k));
@@ -143,6 +149,7 @@ void Renderer::destroy() {
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {instanceBuffer_, blobCorners_, blobBuffer_, ribbonBuffer_};
     glDeleteBuffers(4, buffers);
+    interface_.destroy();
     forget();
 }
 
@@ -150,6 +157,7 @@ void Renderer::forget() {
     meshProgram_ = skyProgram_ = blobProgram_ = flatProgram_ = 0;
     meshes_ = {};
     instanceBuffer_ = emptyVao_ = blobVao_ = blobCorners_ = blobBuffer_ = ribbonVao_ = ribbonBuffer_ = 0;
+    interface_.forget();
     ready_ = false;
 }
 
@@ -161,7 +169,7 @@ void Renderer::setSceneUniforms(GLuint program, const Mat4& viewProjection) {
     glUniform1f(uniform(program, "uFogDensity"), kFogDensity);
 }
 
-void Renderer::draw(const World& world, int width, int height, double time) {
+void Renderer::draw(const World& world, int width, int height, double time, const PointerState& pointer) {
     viewport_ = letterbox(width, height);
     time_ = time;
     glDisable(GL_SCISSOR_TEST);
@@ -200,6 +208,8 @@ void Renderer::draw(const World& world, int width, int height, double time) {
         glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    collectUi(world, pointer, ui_);
+    interface_.draw(ui_, static_cast<float>(viewport_.height) / kReferenceHeight);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

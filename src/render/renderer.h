@@ -10,6 +10,8 @@
 #include "render/frame_scene.h"
 #include "render/gl.h"
 #include "render/mesh_data.h"
+#include "render/ui_collect.h"
+#include "render/ui_renderer.h"
 #include "render/viewport.h"
 
 namespace rt::render {
@@ -31,10 +33,11 @@ public:
     bool ready() const { return ready_; }
 
     // Draws the frame into the bound framebuffer of `width` x `height` pixels. `time` in seconds
-    // drives characters' cycles and the water.
-    void draw(const World& world, int width, int height, double time);
+    // drives characters' cycles and the water; the pointer gives buttons their pressed look.
+    void draw(const World& world, int width, int height, double time, const PointerState& pointer = {});
 
     const FrameScene& lastScene() const { return scene_; }
+    const UiBatch& lastInterface() const { return ui_; }
     Viewport lastViewport() const { return viewport_; }
 
 private:
@@ -55,8 +58,10 @@ private:
     GLuint emptyVao_ = 0;
     GLuint blobVao_ = 0, blobCorners_ = 0, blobBuffer_ = 0;
     GLuint ribbonVao_ = 0, ribbonBuffer_ = 0;
+    UiRenderer interface_;
 
     FrameScene scene_;
+    UiBatch ui_;
     Viewport viewport_;
     double time_ = 0;
     std::vector<float> packed_;

@@ -182,14 +182,14 @@ in vec4 vColor;
 flat in vec4 vShape;
 in vec2 vUv;
 out vec4 outColor;
-float roundedBox(vec2 p, vec2 half, float r) {
-  vec2 q = abs(p) - half + vec2(r);
+float roundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + vec2(r);
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 float circle(vec2 p, float r) { return length(p) - r; }
 void main() {
   int kind = int(vShape.x + 0.5);
-  vec2 half = vShape.yz;
+  vec2 halfSize = vShape.yz;
   float d;
   float aa = max(uPixel, 0.75);
   if (kind == 1) {
@@ -201,9 +201,9 @@ void main() {
     return;
   }
   vec2 p = vLocal;
-  float m = min(half.x, half.y);
+  float m = min(halfSize.x, halfSize.y);
   if (kind == 0) {
-    d = roundedBox(p, half, min(vShape.w, m));
+    d = roundedBox(p, halfSize, min(vShape.w, m));
   } else if (kind == 2) {
     // Coin: a disc with an inner ring.
     float outer = circle(p, m);

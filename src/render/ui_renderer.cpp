@@ -1,0 +1,75 @@
+#include "render/ui_renderer.h"
+
+#include <cstddef>
+
+#include "render/gl_program.h"
+#include "render/glyph_atlas.h"
+#include "render/mat4.h"
+#include "render/shaders.h"
+#include "render/viewport.h"
+
+namespace rt::render {
+
+bool UiRenderer::create(std::string& why) {
+    program_ = buildProgram(shaders::kUiVertex, shaders::kUiFragment, why);
+    if (!program_) return false;
+    const GlyphAtlas& atlas = glyphAtlas();
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    auto attribute = [](GLuint loc, int size, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, x));
+    attribute(1, 2, offsetof(UiVertex, localX));
+    attribute(2, 4, offsetof(UiVertex, color));
+    attribute(3, 4, offsetof(UiVertex, shape));
+    attribute(4, 2, offsetof(UiVertex, u));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::destroy() {
+    if (program_) glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteTextures(1, &atlas_);
+    forget();
+}
+
+void UiRenderer::forget() { program_ = vao_ = buffer_ = atlas_ = 0; }
+
+void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit) {
+    if (batch.vertices.empty() || !program_) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    Mat4 projection = Mat4::orthographic(0, kReferenceWidth, 0, kReferenceHeight);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "uProjection"), 1, GL_FALSE, projection.m);
+    glUniform1f(glGetUniformLocation(program_, "uPixel"), pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+}
+
+} // namespace rt::render

@@ -1,0 +1,24 @@
+// Draws the interface batch over the scene: one draw call for every quad, glyphs and shapes alike.
+#pragma once
+
+#include <string>
+
+#include "render/gl.h"
+#include "render/ui_batch.h"
+
+namespace rt::render {
+
+class UiRenderer {
+public:
+    // In the current context; false with `why` when the program does not build.
+    bool create(std::string& why);
+    void destroy();
+    void forget();
+    // `pixelsPerUnit`: surface pixels per reference pixel, for crisp edges at any size.
+    void draw(const UiBatch& batch, float pixelsPerUnit);
+
+private:
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
+};
+
+} // namespace rt::render
