@@ -14,6 +14,7 @@
 #include "host/game_setup.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "render/ad_overlay.h"
 #include "render/render_system.h"
 
 namespace {
@@ -79,6 +80,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
         if (!t.isChanged) continue;
         Vec2 p = toReference(t.targetX, t.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page.activeTouch < 0) {
+            if (render::handleAdvertTap(p)) continue;
             page.activeTouch = t.identifier;
             input.pointerDown(p.x, p.y);
         } else if (t.identifier == page.activeTouch) {
@@ -103,6 +105,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     Input& input = page.engine->input();
     Vec2 p = toReference(e->targetX, e->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !page.mouseDown && page.activeTouch < 0) {
+        if (render::handleAdvertTap(p)) return EM_TRUE;
         page.mouseDown = true;
         input.pointerDown(p.x, p.y);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && page.mouseDown) {

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
+#include "render/ad_overlay.h"
 #include "render/png_file.h"
 #include "render/render_system.h"
 
@@ -49,6 +50,7 @@ void onButton(GLFWwindow* window, int button, int action, int) {
     glfwGetCursorPos(window, &x, &y);
     Vec2 p = referencePoint(window, x, y);
     if (action == GLFW_PRESS && !s->pressed) {
+        if (render::handleAdvertTap(p)) return;
         s->pressed = true;
         s->engine->input().pointerDown(p.x, p.y);
     } else if (action == GLFW_RELEASE && s->pressed) {

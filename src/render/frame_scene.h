@@ -48,6 +48,7 @@ struct CameraView {
     Vec3 position;
     Mat4 view;
     Mat4 projection;
+    float fogDensity = 0; // per world unit; the view fades into the horizon towards the far plane
 };
 
 struct FrameScene {

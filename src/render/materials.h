@@ -1,5 +1,6 @@
 // How a material name looks. A scene names its materials freely; the renderer reads what it can:
-//   - a colour word in the name ("Red", "darkBlue", "Grass" ...) gives the base colour, else white;
+//   - the game's materials ("Ground", "Target", "PlayerSkin" ...) and colour words in the name ("Red",
+//     "darkBlue", "Grass" ...) give the base colour, else white;
 //   - "Water" in the name shades the surface as rippling, see-through water;
 //   - "Unlit" in the name (and every UI material) ignores the light.
 // The renderer's own colour multiplies the base colour, so content can tint any material.

@@ -20,7 +20,6 @@ constexpr Color kGroundAmbient{0.32f, 0.28f, 0.25f, 1};
 constexpr Color kZenith{0.32f, 0.58f, 0.95f, 1};
 constexpr Color kHorizon{0.78f, 0.88f, 0.98f, 1};
 constexpr Color kGround{0.55f, 0.65f, 0.72f, 1};
-constexpr float kFogDensity = 0.006f;
 constexpr int kInstanceFloats = 24; // model (16), colour (4), inverse scale and shading (4)
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
@@ -166,7 +165,7 @@ void Renderer::setSceneUniforms(GLuint program, const Mat4& viewProjection) {
     setMat4(program, "uViewProjection", viewProjection);
     setVec3(program, "uEye", scene_.camera.position);
     setColor(program, "uFogColor", kHorizon);
-    glUniform1f(uniform(program, "uFogDensity"), kFogDensity);
+    glUniform1f(uniform(program, "uFogDensity"), scene_.camera.fogDensity);
 }
 
 void Renderer::draw(const World& world, int width, int height, double time, const PointerState& pointer) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/anim/animator.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/line_renderer.h"
 #include "platform/scene/mesh_renderer.h"
@@ -12,7 +14,8 @@
 namespace rt::render {
 namespace {
 
-constexpr float kCharacterRadius = 0.45f;
+constexpr float kCharacterRadius = 0.45f; // of the figure, relative to its height
+constexpr float kFigureHeight = 1.9f;     // feet to the top of the head, before scaling
 
 const Camera* findCamera(const World& world) {
     if (GameObject* tagged = world.findWithTag("MainCamera"))
@@ -32,6 +35,7 @@ CameraView cameraView(const Camera& cam, float aspect) {
     v.view = Mat4::view(v.position, o.rotation());
     float nearPlane = std::max(0.01f, cam.nearClipPlane);
     float farPlane = std::max(nearPlane + 0.01f, cam.farClipPlane);
+    v.fogDensity = 1.6f / farPlane;
     v.projection = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane);
     return v;
 }
@@ -50,6 +54,29 @@ MeshInstance instanceOf(const GameObject& o, MeshKind kind, const Look& look) {
 
 float distanceSquared(const MeshInstance& m, Vec3 eye) {
     return (Vec3{m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)} - eye).lengthSquared();
+}
+
+// The character's animator sits on its object or one above it (the renderer on a child "Body").
+LimbPose characterPose(const GameObject& o, double time) {
+    const Animator* animator = o.getComponentInParent<Animator>();
+    if (!animator || !animator->isActiveAndEnabled()) return poseFor("idle", 0, static_cast<float>(time));
+    AnimatorPose pose = animator->pose();
+    return poseFor(pose.pose, pose.blend, pose.stateTime);
+}
+
+// A character stands where its body's capsule is and is as tall as it; one without a capsule is
+// drawn at its object's size with the feet at its origin.
+Mat4 characterFrame(const GameObject& o, float& height) {
+    if (const CapsuleCollider* capsule = o.getComponentInParent<CapsuleCollider>();
+        capsule && capsule->direction == 1) {
+        const GameObject& body = capsule->gameObject();
+        height = capsule->height * body.lossyScale().y;
+        Vec3 feet = body.transformPoint(capsule->center - Vec3{0, capsule->height * 0.5f, 0});
+        return Mat4::trs(feet, o.rotation(), Vec3::one() * (height / kFigureHeight));
+    }
+    Vec3 s = o.lossyScale();
+    height = kFigureHeight * s.y;
+    return Mat4::trs(o.position(), o.rotation(), s);
 }
 
 } // namespace
@@ -78,10 +105,11 @@ void collectScene(const World& world, float aspect, double time, FrameScene& out
         if (look.color.a <= 0) continue;
         std::vector<MeshInstance>& list = look.transparent() ? out.transparent : out.opaque;
         if (dynamic_cast<const SkinnedMeshRenderer*>(c)) {
-            Vec3 s = o.lossyScale();
-            addCharacter(Mat4::trs(o.position(), o.rotation(), s), look,
-                         poseFor("idle", 0, static_cast<float>(time)), list);
-            casters.push_back({o.position(), o.position().y, kCharacterRadius * std::max(s.x, s.z)});
+            float height = 0;
+            Mat4 frame = characterFrame(o, height);
+            addCharacter(frame, look, characterPose(o, time), list);
+            Vec3 feet = frame.transformPoint({});
+            casters.push_back({feet, feet.y, kCharacterRadius * height / kFigureHeight});
             continue;
         }
         MeshKind kind;
