@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/slider.h"
 
 namespace rt::host {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 int usage(const std::string& why) {
     std::fprintf(stderr, "runtoss autoplay: %s\n", why.c_str());
     std::fprintf(stderr, "usage: runtoss autoplay [--levels N] [--seed S] [--prefs FILE] [--content DIR]\n"
-                         "                        [--start-level I] [--max-seconds T]\n");
+                         "                        [--start-level I] [--max-seconds T] [--trace]\n");
     return 2;
 }
 
@@ -62,12 +63,28 @@ private:
     std::string phase_;
 };
 
+// A line every half second for finding where a level goes wrong: the runner, its health and speed,
+// the round's counters.
+void printTrace(const GameView& view, long long frame) {
+    GameObject* runner = view.object("CharacterControl", "playerModel");
+    Vec3 p = runner ? runner->position() : Vec3{};
+    GameObject* health = view.object("CharacterControl", "healthBar");
+    auto* bar = health ? health->getComponent<Slider>() : nullptr;
+    std::printf(
+        "  frame %lld runner %.1f %.1f %.1f velocity %.3f health %.2f finished %d balls %d standing %d\n",
+        frame, p.x, p.y, p.z, view.number("CharacterControl", "velocity"), bar ? bar->value() : -1.0f,
+        view.flag("CharacterControl", "finishControl") ? 1 : 0,
+        static_cast<int>(view.number("Shooting", "shootingLimit")),
+        static_cast<int>(view.number("Shooting", "successfulHit")));
+}
+
 } // namespace
 
 int runAutoplay(int argc, char** argv) {
     GameOptions options;
     std::string prefsPath;
     int levels = 5, seed = 1, startLevel = -1, maxSeconds = 180;
+    bool trace = false;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -89,6 +106,8 @@ int runAutoplay(int argc, char** argv) {
             if (!value(options.contentDir)) return usage("--content needs a folder");
         } else if (arg == "--start-level") {
             if (!number(startLevel, 0)) return usage("--start-level needs a template index");
+        } else if (arg == "--trace") {
+            trace = true;
         } else if (arg == "--max-seconds") {
             if (!number(maxSeconds, 1)) return usage("--max-seconds needs a whole number");
         } else {
@@ -119,6 +138,7 @@ int runAutoplay(int argc, char** argv) {
         engine->frame(dt);
         ++frames;
         std::string result = referee.step();
+        if (trace && frames % 30 == 0) printTrace(view, frames);
         if (!result.empty()) {
             std::printf("level %d template %d %s balls %d hits %d coins %d frames %lld\n", referee.shown(),
                         referee.templateIndex(), result.c_str(), bot.ballsThrown(), referee.hits(),

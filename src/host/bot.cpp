@@ -1,7 +1,10 @@
 #include "host/bot.h"
 
+#include "platform/core/registry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace rt::host {
 namespace {
@@ -9,29 +12,109 @@ namespace {
 // The runner's body: a capsule of radius 6 from 18 below its origin to 20 above.
 constexpr float kRunnerRadius = 6, kRunnerBelow = 18, kRunnerAbove = 20;
 constexpr float kTopSpeed = 0.3f;
+constexpr int kStopFrames = 42; // from top speed to a standstill at 60 frames a second, and some room
 const char* const kDangerTags[] = {"Engel", "Platform"};
-const char* const kTargetTags[] = {"Obstacle", "MobileObstacle", "HangingObstacle"};
+const char* const kTargetTags[] = {"Obstacle", "HangingObstacle", "MobileObstacle"};
+// From the start of a drag to the ball reaching the end of the curve: the drag's frames, then about a
+// second of flight.
+constexpr int kFramesToImpact = 64;
 
+// The runner's body, as an axis-aligned box.
 struct Box {
     Vec3 lo, hi;
-    bool overlaps(const Box& o) const {
-        return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
-               hi.z >= o.lo.z;
-    }
 };
 
-// The world box around a unit cube placed at `position`, turned by `rotation`, scaled by `scale`.
-Box boundsOf(Vec3 position, Quat rotation, Vec3 scale, float margin) {
-    Vec3 ax = rotation * Vec3{scale.x / 2, 0, 0};
-    Vec3 ay = rotation * Vec3{0, scale.y / 2, 0};
-    Vec3 az = rotation * Vec3{0, 0, scale.z / 2};
-    Vec3 half{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x) + margin,
-              std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y) + margin,
-              std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z) + margin};
-    return {position - half, position + half};
+// A unit cube placed at `position`, turned by `rotation`, scaled by `scale` and grown by `margin`.
+struct Block {
+    Vec3 centre;
+    Vec3 axes[3];
+    Vec3 half;
+};
+
+Block blockOf(Vec3 position, Quat rotation, Vec3 scale, float margin) {
+    return {position,
+            {rotation * Vec3{1, 0, 0}, rotation * Vec3{0, 1, 0}, rotation * Vec3{0, 0, 1}},
+            {std::abs(scale.x) / 2 + margin, std::abs(scale.y) / 2 + margin, std::abs(scale.z) / 2 + margin}};
+}
+
+// Separating axes between an axis-aligned box and a turned block: a spinning bar only blocks the
+// lane where it really lies, not wherever its bounding box reaches.
+bool overlaps(const Box& box, const Block& block) {
+    Vec3 boxCentre = (box.lo + box.hi) * 0.5f, boxHalf = (box.hi - box.lo) * 0.5f;
+    const Vec3 world[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const float blockHalf[3] = {block.half.x, block.half.y, block.half.z};
+    auto separated = [&](Vec3 axis) {
+        if (axis.length() < 1e-5f) return false;
+        float r1 = std::abs(axis.x) * boxHalf.x + std::abs(axis.y) * boxHalf.y + std::abs(axis.z) * boxHalf.z;
+        float r2 = 0;
+        for (int i = 0; i < 3; ++i) r2 += blockHalf[i] * std::abs(dot(block.axes[i], axis));
+        return std::abs(dot(block.centre - boxCentre, axis)) > r1 + r2;
+    };
+    for (const Vec3& w : world)
+        if (separated(w)) return false;
+    for (const Vec3& a : block.axes)
+        if (separated(a)) return false;
+    for (const Vec3& w : world)
+        for (const Vec3& a : block.axes)
+            if (separated(cross(w, a))) return false;
+    return true;
 }
 
 uint64_t key(Id id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+
+template <class T> T fieldOr(const Component& c, const char* name, T fallback) {
+    const FieldInfo* f = c.classInfo().field(name);
+    if (!f) return fallback;
+    Value v = f->get(c);
+    if constexpr (std::is_same_v<T, bool>)
+        return v.is<bool>() ? v.asBool() : fallback;
+    else if constexpr (std::is_same_v<T, float>)
+        return v.is<float>() || v.is<int>() ? v.asFloat() : fallback;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return v.is<Vec3>() ? v.asVec3() : fallback;
+    else
+        return v.is<std::string>() ? v.asString() : fallback;
+}
+
+// A prop that slides back and forth by a fixed step a frame between two bounds on one axis.
+struct Slide {
+    int axis = -1; // 0 x, 1 y; -1 when the object does not slide
+    float lo = 0, hi = 0, step = 0;
+    bool towardHigh = true;
+
+    static Slide of(const GameObject& o) {
+        Slide s;
+        const Component* anim = o.getComponent("Animations");
+        if (!anim) return s;
+        std::string type = fieldOr<std::string>(*anim, "type", "");
+        Vec3 first = fieldOr<Vec3>(*anim, "firstPos", o.position());
+        float d = fieldOr<float>(*anim, "distance", 40);
+        s.step = fieldOr<float>(*anim, "speed", 7) * 0.1f;
+        // Each flag is false while the prop heads away from where it started.
+        if (type == "updown") {
+            s = {1, first.y, first.y + d, s.step, !fieldOr<bool>(*anim, "upOrDown", false)};
+        } else if (type == "downup") {
+            s = {1, first.y - d, first.y, s.step, fieldOr<bool>(*anim, "downOrUp", false)};
+        } else if (type == "leftright") {
+            s = {0, first.x - d, first.x, s.step, fieldOr<bool>(*anim, "leftOrRight", false)};
+        } else if (type == "rightleft") {
+            s = {0, first.x, first.x + d, s.step, !fieldOr<bool>(*anim, "rightOrLeft", false)};
+        }
+        return s;
+    }
+
+    // One frame's step, turning in the frame a bound is reached or passed.
+    float next(float v) {
+        if (towardHigh) {
+            v += step;
+            if (v >= hi) towardHigh = false;
+        } else {
+            v -= step;
+            if (v <= lo) towardHigh = true;
+        }
+        return v;
+    }
+};
 
 } // namespace
 
@@ -110,22 +193,40 @@ void Bot::trackObstacles() {
             Tracked t;
             auto old = tracked_.find(key(o->id()));
             t.now = {o->position(), o->rotation(), o->lossyScale()};
-            if (old != tracked_.end()) {
-                t.before = old->second.now;
-                t.seenTwice = true;
-            } else {
-                t.before = t.now;
-            }
-            next[key(o->id())] = t;
+            t.before = old != tracked_.end() ? old->second.now : t.now;
+            foresee(*o, t);
+            next[key(o->id())] = std::move(t);
         }
     }
     tracked_ = std::move(next);
 }
 
-// Foresees the next frames with the finger held (or lifted) and obstacles moving on as they move now.
-bool Bot::pathIsClear(bool holding) const {
+// Where an obstacle will be: a sliding prop by its own rule, anything else moving and turning on as
+// it moved and turned in the last frame.
+void Bot::foresee(const GameObject& o, Tracked& t) const {
+    Slide slide = Slide::of(o);
+    Vec3 step = t.now.position - t.before.position;
+    Quat turn = t.now.rotation * t.before.rotation.conjugate();
+    Vec3 p = t.now.position;
+    Quat r = t.now.rotation;
+    for (int f = 1; f <= tuning_.horizonFrames; ++f) {
+        if (slide.axis == 0)
+            p.x = slide.next(p.x);
+        else if (slide.axis == 1)
+            p.y = slide.next(p.y);
+        else
+            p += step;
+        r = turn * r;
+        t.path.push_back(p);
+        t.turns.push_back(r);
+    }
+}
+
+// Foresees the next frames with the finger held (or lifted): the first frame in which the runner
+// would touch an obstacle, or 0 when it touches none within the horizon.
+int Bot::firstContact(bool holding) const {
     GameObject* runner = view_.object("CharacterControl", "playerModel");
-    if (!runner) return true;
+    if (!runner) return 0;
     Vec3 p = runner->position();
     float velocity = view_.number("CharacterControl", "velocity");
     float acceleration = view_.number("CharacterControl", "acceleration", 0.4f);
@@ -141,21 +242,22 @@ bool Bot::pathIsClear(bool holding) const {
         Box body{{p.x - kRunnerRadius, p.y - kRunnerBelow, p.z - kRunnerRadius},
                  {p.x + kRunnerRadius, p.y + kRunnerAbove, p.z + kRunnerRadius}};
         for (const auto& [id, t] : tracked_) {
-            Vec3 step = t.now.position - t.before.position;
-            Quat turn = t.now.rotation * t.before.rotation.conjugate();
-            Quat rotation = t.now.rotation;
-            for (int i = 0; i < f; ++i) rotation = turn * rotation;
-            Box box = boundsOf(t.now.position + step * static_cast<float>(f), rotation, t.now.scale,
-                               tuning_.margin);
-            if (box.overlaps(body)) return false;
+            if (overlaps(body, blockOf(t.path[f - 1], t.turns[f - 1], t.now.scale, tuning_.margin))) return f;
         }
     }
-    return true;
+    return 0;
 }
 
 void Bot::run() {
     trackObstacles();
-    bool hold = pathIsClear(true);
+    // Hold when the way is clear; otherwise lift, unless lifting meets the obstacle sooner.
+    int holding = firstContact(true);
+    int lifting = holding == 0 ? 0 : firstContact(false);
+    // Already touching either way: standing still only keeps it, so go on through.
+    bool touching = holding <= 2 && lifting <= 2;
+    // A contact further off than a stop takes can still be avoided on a later frame.
+    bool farOff = holding > kStopFrames;
+    bool hold = holding == 0 || farOff || (lifting != 0 && lifting < holding) || touching;
     if (hold && !fingerDown_) {
         down({540, 500});
     } else if (!hold && fingerDown_) {
@@ -165,14 +267,26 @@ void Bot::run() {
 
 // --- the throw -----------------------------------------------------------------------------------
 
-// Where the curve should end: a standing target, led by its motion over the ball's flight.
+// Where the curve should end: a standing target, the still ones first; one on a moving rail is led
+// by where its rail will have taken it when the ball arrives.
 Vec3 Bot::aimPoint() const {
     GameObject* best = nullptr;
-    for (const char* tag : kTargetTags)
+    for (const char* tag : kTargetTags) {
         for (GameObject* o : view_.engine().world().findAllWithTag(tag))
             if (!best || o->position().x < best->position().x) best = o;
+        if (best) break;
+    }
     if (!best) return {};
-    return best->position();
+    Vec3 at = best->position();
+    GameObject* rail = best->parent();
+    Slide slide = rail ? Slide::of(*rail) : Slide{};
+    if (slide.axis == 0) {
+        float x = rail->position().x;
+        float start = x;
+        for (int f = 0; f < kFramesToImpact; ++f) x = slide.next(x);
+        at.x += x - start;
+    }
+    return at;
 }
 
 void Bot::throwBall() {

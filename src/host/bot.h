@@ -37,14 +37,16 @@ private:
     };
     struct Tracked {
         Pose now, before;
-        bool seenTwice = false;
+        std::vector<Vec3> path;  // foreseen positions, one a frame from the next frame on
+        std::vector<Quat> turns; // foreseen rotations
     };
 
     bool tapChild(const std::string& panel, const std::string& button);
     void run();
     void throwBall();
-    bool pathIsClear(bool holding) const;
+    int firstContact(bool holding) const;
     void trackObstacles();
+    void foresee(const GameObject& o, Tracked& t) const;
     Vec3 aimPoint() const;
 
     void down(Vec2 p);

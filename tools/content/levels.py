@@ -49,21 +49,22 @@ def slider_block(name, x, z, tag, kind, speed, distance, height=40, depth=10, ma
 
 
 def spinner(name, x, z, speed, tag="Engel"):
-    """A long bar turning about y over the lane."""
-    bar = box("Bar", [0, 0, 0], [90, 8, 8], tag=tag, material="Obstacle", body=rigidbody(gravity=False, kinematic=True))
-    return obj(name, bar, pos=[x, FLOOR_TOP + 12, z], comps=[comp("Rotator", rotationSpeed=speed)])
+    """A long bar turning about y beside the lane: once a turn each end sweeps across it."""
+    bar = box("Bar", [0, 0, 0], [110, 8, 8], tag=tag, material="Obstacle", body=rigidbody(gravity=False, kinematic=True))
+    return obj(name, bar, pos=[x + 45, FLOOR_TOP + 12, z], comps=[comp("Rotator", rotationSpeed=speed)])
 
 
 def target(kind, i, x, y, z):
     tag = {"o": "Obstacle", "m": "MobileObstacle", "h": "HangingObstacle"}[kind]
-    body = rigidbody(mass=1, gravity=(kind == "o"))
+    # Drag keeps a struck target from sliding into its neighbours.
+    body = rigidbody(mass=1, gravity=(kind == "o"), drag=3)
     return box(f"Target{i}", [x, y, z], [16, 30, 16], tag=tag, material="Target", body=body)
 
 
 def targets(spec, rng):
     """`spec` is a string of target kinds: o standing, m on a moving rail, h hanging."""
     parts = [box("TargetStand", [-110, FLOOR_TOP - 5, TARGET_Z], [520, 10, 80], tag="Floor", material="Stand")]
-    xs = sorted(rng.sample(range(-300, 81, 24), len(spec)))
+    xs = sorted(rng.sample(range(-300, 81, 56), len(spec)))
     movers = 0
     for i, (kind, x) in enumerate(zip(spec, xs)):
         if kind == "o":
@@ -73,7 +74,7 @@ def targets(spec, rng):
             parts.append(target("h", i, x, FLOOR_TOP + 65, TARGET_Z))
         else:
             movers += 1
-            rail = obj(f"Rail{i}", pos=[x + 30, FLOOR_TOP + 2, TARGET_Z - 20],
+            rail = obj(f"Rail{i}", pos=[x + 30, FLOOR_TOP + 2, TARGET_Z],
                        comps=[comp("Animations", type="leftright", speed=3 + movers, distance=60)])
             rail["children"] = [target("m", i, 0, 13, 0)]
             parts.append(rail)
@@ -133,10 +134,12 @@ def make_level(n):
                                       height=20, depth=30, material="Platform"))
             continue
         style = kinds_cycle[(i + n) % 3] if n >= 2 else kinds_cycle[i % 2]
-        if n >= 10 and i % 4 == 3:
-            parts.append(spinner(f"Spinner{i}", PLAYER_X, z, 40 + 4 * n))
+        # A spinner sweeps 55 units either side of its pivot: it needs room before it to wait in.
+        roomy = all(abs(z - other) >= 150 for other in spots if other != z)
+        if n >= 10 and i % 4 == 3 and roomy:
+            parts.append(spinner(f"Spinner{i}", PLAYER_X, z, min(40 + 3 * n, 90)))
             continue
-        dist = 60 if style == "updown" else 110
+        dist = 90 if style == "updown" else 110
         parts.append(slider_block(f"Engel{i}", PLAYER_X, z, "Engel", style, speed, dist))
     # The opponent runner waits at gates of its own.
     for i, z in enumerate(free_spots(waters, 2 + n // 6, random.Random(n), gap=200)):
