@@ -1,5 +1,6 @@
 #include "content/scene_loader.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -116,8 +117,13 @@ private:
         return static_cast<bool>(in) || in.eof();
     }
 
+    // A number past the float range would become infinite and poison every transform it touches.
+    static bool finiteFloat(const json& j) {
+        return j.is_number() && std::isfinite(static_cast<float>(j.get<double>()));
+    }
+
     static Vec3 readVec3(const json& j, bool& ok) {
-        ok = j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number();
+        ok = j.is_array() && j.size() == 3 && finiteFloat(j[0]) && finiteFloat(j[1]) && finiteFloat(j[2]);
         return ok ? Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()} : Vec3{};
     }
 
@@ -291,9 +297,13 @@ private:
                 return false;
             }
             out = static_cast<int>(v);
-        } else if (j.is_number())
+        } else if (j.is_number()) {
+            if (!finiteFloat(j)) {
+                error(place, "number out of range");
+                return false;
+            }
             out = j.get<float>();
-        else if (j.is_string())
+        } else if (j.is_string())
             out = j.get<std::string>();
         else if (j.is_array()) {
             std::vector<Value> items;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -77,6 +78,36 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"dump \"open\n", 2, "script:1: unterminated"},
                       FaultCase{"until visible Canvas/Panel max 5\n", 3, "script:1: until ran out of frames"},
                       FaultCase{"until pref Level = 1 max 2\n", 3, "until ran out"}));
+
+TEST(Driver, DamagedScriptsEndWithStatusTwoAndTheirLine) {
+    std::mt19937 random(9);
+    std::string binary = "\x7f"
+                         "ELF\x02\x01";
+    for (int i = 0; i < 400; ++i) binary += static_cast<char>(random());
+    const struct {
+        const char* name;
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {"binary", binary, "script:1: "},
+        {"a NUL byte", std::string("frames 1\nfra\0mes 2\n", 18), "script:2: the line holds a NUL byte"},
+        {"a line too long", "frames 1\n" + std::string(70000, 'x') + "\n", "script:2: line too long"},
+        {"huge", std::string(17u << 20, '\n'), "cannot read the script"},
+        {"cut short", "frames 1\ndown 540\n", "script:2: wrong number of arguments for down"},
+        {"cut short with Windows line ends", "frames 1\r\nup\r\nclick\r\n", "script:3: wrong number"},
+        {"a count past 32 bits", "frames 99999999999\n", "script:1: frames wants a count"},
+        {"a negative count", "frames -1\n", "script:1: frames wants a count"},
+        {"a coordinate that is not a number", "down nan 5\n", "script:1: down wants X Y"},
+        {"a coordinate past a double", "move 5 1e400\n", "script:1: move wants X Y"},
+        {"a preference past 32 bits", "pref int Level 4294967296\n",
+         "script:1: pref int wants a whole number"},
+    };
+    for (const auto& c : cases) {
+        SimRun r = sim(c.script);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
 
 TEST(Driver, BadOptionIsStatusTwo) {
     SimRun r = sim("", "--fps zero");
