@@ -6,6 +6,7 @@
 #include "host/bot.h"
 #include "host/game_setup.h"
 #include "host/game_view.h"
+#include "host/state_hash.h"
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
@@ -17,7 +18,7 @@ namespace {
 int usage(const std::string& why) {
     std::fprintf(stderr, "runtoss autoplay: %s\n", why.c_str());
     std::fprintf(stderr, "usage: runtoss autoplay [--levels N] [--seed S] [--prefs FILE] [--content DIR]\n"
-                         "                        [--start-level I] [--max-seconds T] [--trace]\n");
+                         "                        [--start-level I] [--max-seconds T] [--trace] [--hash]\n");
     return 2;
 }
 
@@ -84,7 +85,7 @@ int runAutoplay(int argc, char** argv) {
     GameOptions options;
     std::string prefsPath;
     int levels = 5, seed = 1, startLevel = -1, maxSeconds = 180;
-    bool trace = false;
+    bool trace = false, hash = false;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -106,6 +107,8 @@ int runAutoplay(int argc, char** argv) {
             if (!value(options.contentDir)) return usage("--content needs a folder");
         } else if (arg == "--start-level") {
             if (!number(startLevel, 0)) return usage("--start-level needs a template index");
+        } else if (arg == "--hash") {
+            hash = true;
         } else if (arg == "--trace") {
             trace = true;
         } else if (arg == "--max-seconds") {
@@ -154,6 +157,8 @@ int runAutoplay(int argc, char** argv) {
             break;
         }
     }
+    // The same seed and levels must end in the same scene in every build.
+    if (hash) std::printf("hash %llu\n", static_cast<unsigned long long>(sceneHash(engine->world())));
     engine.reset();
     prefs().flush();
     setPrefs(makeMemoryPrefs());
