@@ -160,7 +160,9 @@ bool Driver::condition(const std::vector<std::string>& words, size_t from) {
     };
     if (kind == "visible" || kind == "hidden") {
         if (words.size() != from + 2) throw Fault{kind + " needs one PATH"};
-        bool shown = objectAt(words[from + 1]).activeInHierarchy();
+        // An object the next scene brings is not shown yet: a script may wait for a scene to load.
+        GameObject* o = engine_.world().findPath(words[from + 1]);
+        bool shown = o && o->activeInHierarchy();
         return kind == "visible" ? shown : !shown;
     }
     if (kind == "label") {
@@ -223,6 +225,8 @@ RunResult Driver::execute(const Command& c) {
             runFrames(1);
             if (condition(words, 0)) return RunResult::Finished;
         }
+        if ((words[0] == "visible" || words[0] == "hidden") && words.size() > 1)
+            objectAt(words[1]); // never there
         return RunResult::OutOfFrames;
     } else if (c.name == "down" || c.name == "move") {
         double x, y;

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"call NoSuchClass.SimRun\n", 2, "script:1: no class"},
                       FaultCase{"dump \"open\n", 2, "script:1: unterminated"},
                       FaultCase{"until visible Canvas/Panel max 5\n", 3, "script:1: until ran out of frames"},
-                      FaultCase{"until pref Level = 1 max 2\n", 3, "until ran out"}));
+                      FaultCase{"until pref Level = 1 max 2\n", 3, "until ran out"},
+                      FaultCase{"until visible Canvas/Nowhere max 3\n", 2, "script:1: no object at"}));
 
 TEST(Driver, DamagedScriptsEndWithStatusTwoAndTheirLine) {
     std::mt19937 random(9);
