@@ -162,7 +162,8 @@ bool Driver::condition(const std::vector<std::string>& words, size_t from) {
         if (words.size() != from + 2) throw Fault{kind + " needs one PATH"};
         // An object the next scene brings is not shown yet: a script may wait for a scene to load.
         GameObject* o = engine_.world().findPath(words[from + 1]);
-        bool shown = o && o->activeInHierarchy();
+        if (!o) return false;
+        bool shown = o->activeInHierarchy();
         return kind == "visible" ? shown : !shown;
     }
     if (kind == "label") {
