@@ -42,9 +42,10 @@ void BotShooting::update() {
 
 void BotShooting::Shoot() {}
 
-// One step a frame, so the ball is seen flying; the travel ends where the ball reaches the target's z.
+// One step a frame, so the ball is seen flying; the travel ends where the ball reaches the target's z,
+// or when the target has gone with its level (a replay or the next level built mid-flight).
 rt::Routine BotShooting::Travel(rt::ObjectRef target) {
-    while (true) {
+    while (target) {
         rt::Vec3 at = ball->position();
         float remaining = at.z - target->position().z;
         if (remaining <= 0 || speed <= 0) co_return;

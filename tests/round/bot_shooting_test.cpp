@@ -71,4 +71,16 @@ TEST_F(BotShootingTest, TargetBehindTheBallEndsTheTravelAtOnce) {
     EXPECT_EQ(engine.pendingRoutines(), 0u);
 }
 
+TEST_F(BotShootingTest, ATargetDestroyedInFlightEndsTheTravelQuietly) {
+    build(4);
+    runner->setPosition({0, 0, -1200});
+    frames();
+    engine.world().destroy(*engine.world().findPath("BotTarget3"));
+    engine.world().flushDestroyed();
+    frames(3);
+    EXPECT_FLOAT_EQ(ball->position().z, -1201.2f);
+    EXPECT_EQ(engine.pendingRoutines(), 0u);
+    EXPECT_EQ(loggedErrors("BotShooting"), 0);
+}
+
 } // namespace
