@@ -268,3 +268,22 @@ TEST(AdSettingsTest, TheGameSettingsFileNamesEveryUnitAndTheKeyword) {
     EXPECT_FALSE(s.keyword.empty());
     EXPECT_GT(s.countdown(AdKind::Rewarded), 0);
 }
+
+// The worker may still be raising notifications when the game shuts down: each handler hands over to
+// the main thread, which must not reach into an engine being taken apart.
+TEST(AdsShutdown, AnEngineTornDownWhileTheWorkerRaisesDoesNotCrash) {
+    rt::setLogEcho(false);
+    for (int round = 0; round < 200; ++round) {
+        rt::Engine engine;
+        installAds(engine, AdsOptions{std::string(RUNTOSS_TEST_DATA) + "/ads.json", true});
+        auto ad = InterstitialAd::create(settings().interstitialUnit);
+        for (int i = 0; i < 8; ++i) {
+            ad->onAdOpening.add([] { runOnMainThread([] {}); });
+            ad->onAdClosed.add([] { runOnMainThread([] {}); });
+        }
+        ad->loadAd(AdRequest::Builder().build());
+        engine.frame(1.0 / 60);
+        ad->show(); // raised on the worker at once, while the engine goes
+    }
+    rt::setLogEcho(true);
+}

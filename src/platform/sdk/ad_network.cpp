@@ -21,16 +21,27 @@ AdNetwork::AdNetwork(AdSettings settings, bool simulatedViewer)
     worker_ = std::thread([this] { workerLoop(); });
 }
 
-AdNetwork::~AdNetwork() {
+AdNetwork::~AdNetwork() { stop(); }
+
+void AdNetwork::stop() {
     {
         std::lock_guard<std::mutex> lock(workerMutex_);
         stopping_ = true;
     }
     workerWake_.notify_all();
-    worker_.join();
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
 }
 
+namespace {
+// The network whose worker this thread is. Its notifications must find their own network without
+// reading the engine, which the main thread may be taking down at that moment.
+thread_local AdNetwork* workerOf = nullptr;
+} // namespace
+
+AdNetwork* AdNetwork::ofThisWorker() { return workerOf; }
+
 std::shared_ptr<AdNetwork> AdNetwork::current() {
+    if (workerOf) return workerOf->weak_from_this().lock();
     Engine* e = Engine::current();
     AdsSystem* system = e ? e->system<AdsSystem>() : nullptr;
     return system ? system->shared() : nullptr;
@@ -220,6 +231,7 @@ void AdNetwork::waitIdle() {
 }
 
 void AdNetwork::workerLoop() {
+    workerOf = this;
     std::unique_lock<std::mutex> lock(workerMutex_);
     for (;;) {
         workerWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

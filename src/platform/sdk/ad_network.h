@@ -53,11 +53,17 @@ public:
     // or at once for a kind set to skip.
     AdNetwork(AdSettings settings, bool simulatedViewer);
     ~AdNetwork();
+    // Raises what is queued, then ends the worker thread; nothing is raised afterwards. The engine's
+    // advert system calls it before it lets go of the network, so the worker never holds the last
+    // reference (its handlers lock the network while they run).
+    void stop();
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
 
     // The running engine's network, or null when none is installed.
     static std::shared_ptr<AdNetwork> current();
+    // On a network's worker thread, that network; elsewhere null.
+    static AdNetwork* ofThisWorker();
 
     const AdSettings& settings() const { return settings_; }
 
@@ -139,6 +145,9 @@ private:
 class AdsSystem : public EngineSystem {
 public:
     explicit AdsSystem(std::shared_ptr<AdNetwork> network) : network_(std::move(network)) {}
+    ~AdsSystem() override { network_->stop(); }
+    AdsSystem(const AdsSystem&) = delete;
+    AdsSystem& operator=(const AdsSystem&) = delete;
     AdNetwork& network() { return *network_; }
     const std::shared_ptr<AdNetwork>& shared() const { return network_; }
     void frameInput(World& world) override;

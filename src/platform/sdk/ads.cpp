@@ -33,6 +33,7 @@ bool pauseWhileCovered() {
 }
 
 void runOnMainThread(std::function<void()> fn) {
+    if (AdNetwork* worker = AdNetwork::ofThisWorker()) return worker->post(std::move(fn));
     if (auto net = AdNetwork::current()) return net->post(std::move(fn));
     noStandIn("a hand-over to the main thread is dropped");
 }
