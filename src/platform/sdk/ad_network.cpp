@@ -29,7 +29,13 @@ void AdNetwork::stop() {
         stopping_ = true;
     }
     workerWake_.notify_all();
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+    if (!worker_.joinable()) return;
+    // A thread cannot wait for itself; the engine stops the worker from the main thread first, so
+    // this is only a last resort.
+    if (worker_.get_id() == std::this_thread::get_id())
+        worker_.detach();
+    else
+        worker_.join();
 }
 
 namespace {
