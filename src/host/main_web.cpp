@@ -14,6 +14,7 @@
 #include "host/game_setup.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/rect_transform.h"
 #include "render/ad_overlay.h"
 #include "render/render_system.h"
 
@@ -191,6 +192,35 @@ EMSCRIPTEN_KEEPALIVE const char* runtoss_dump(const char* what) {
     return page.answer.c_str();
 }
 
+// Runs driver script lines at once (`place`, `pref`, `set` ...; `frames` would run frames here and now).
+// Answers "" when they ran, else the driver's "script:LINE: why".
+EMSCRIPTEN_KEEPALIVE const char* runtoss_run(const char* script) {
+    std::vector<host::Command> commands;
+    host::ScriptError bad;
+    page.answer.clear();
+    if (!page.driver) {
+        page.answer = "not running";
+    } else if (!host::parseScript(script ? script : "", commands, bad)) {
+        page.answer = "script:" + std::to_string(bad.line) + ": " + bad.why;
+    } else {
+        page.driver->run(commands, page.answer);
+    }
+    return page.answer.c_str();
+}
+
+// The rectangle of the interface element at `path` on the reference canvas, as "x y width height";
+// "" when there is no such element.
+EMSCRIPTEN_KEEPALIVE const char* runtoss_rect(const char* path) {
+    page.answer.clear();
+    GameObject* o = page.engine ? page.engine->world().findPath(path ? path : "") : nullptr;
+    if (const RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr) {
+        Rect box = r->rect();
+        page.answer = std::to_string(box.x) + " " + std::to_string(box.y) + " " + std::to_string(box.width) +
+                      " " + std::to_string(box.height);
+    }
+    return page.answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* runtoss_scene() {
     return page.engine ? page.engine->sceneName().c_str() : "";
 }
@@ -198,19 +228,21 @@ EMSCRIPTEN_KEEPALIVE const char* runtoss_scene() {
 EMSCRIPTEN_KEEPALIVE double runtoss_frames() { return static_cast<double>(page.frames); }
 }
 
-int main() {
+namespace {
+
+bool start() {
     if (!makeContext()) {
         std::fprintf(stderr, "runtoss: this browser has no WebGL 2\n");
-        return 1;
+        return false;
     }
     setPrefs(makeBrowserPrefs(kPrefsKey));
     host::GameOptions options;
     options.audioDevice = true;
     options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
     page.engine = host::makeGameEngine(options);
-    if (!page.engine) return 1;
+    if (!page.engine) return false;
     page.renderer = render::installRenderer(*page.engine);
-    if (!page.renderer) return 1;
+    if (!page.renderer) return false;
     page.driver =
         std::make_unique<host::Driver>(*page.engine, host::DriverOptions{}, [](const std::string&) {});
 
@@ -228,5 +260,16 @@ int main() {
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
     fitCanvas();
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
-    return 0;
+    return true;
+}
+
+} // namespace
+
+int main() {
+    try {
+        return start() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "runtoss: the game cannot start: %s\n", e.what());
+        return 1;
+    }
 }
