@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt::host {
@@ -266,7 +267,13 @@ RunResult Driver::execute(const Command& c) {
         double x, y, z;
         if (!parseNumber(a[1], x) || !parseNumber(a[2], y) || !parseNumber(a[3], z))
             throw Fault{"place wants X Y Z"};
-        objectAt(a[0]).setPosition({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+        // A body is placed as game code places one, without sweeping the way from where it stood.
+        GameObject& o = objectAt(a[0]);
+        Vec3 to{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+        if (auto* body = o.getComponent<Rigidbody>())
+            body->setPosition(to);
+        else
+            o.setPosition(to);
     } else if (c.name == "active") {
         if (a[1] != "true" && a[1] != "false") throw Fault{"active wants true or false"};
         objectAt(a[0]).setActive(a[1] == "true");

@@ -66,6 +66,15 @@ rt::CanvasGroup& canvasGroupOf(const rt::ObjectRef& object) {
     return *group;
 }
 
+// Back to the start without meeting the course on the way: moving the object would sweep the body
+// through every obstacle and water trigger between the finish and the start.
+void placeAt(rt::GameObject& runner, rt::Vec3 position) {
+    if (auto* body = runner.getComponent<rt::Rigidbody>())
+        body->setPosition(position);
+    else
+        runner.setPosition(position);
+}
+
 } // namespace
 
 rt::Ref<CharacterControl> CharacterControl::characterControl;
@@ -436,11 +445,11 @@ void CharacterControl::Reset() {
     sliderT->setValue(0);
     showProgress();
     anim.setBool(animParams::Reset, false);
-    self.setPosition(kPlayerStart);
+    placeAt(self, kPlayerStart);
 
     BotControl& bot = *BotControl::botControl;
     rt::GameObject& botObject = bot.gameObject();
-    botObject.setPosition(kBotStart);
+    placeAt(botObject, kBotStart);
     botObject.setParent(nullptr, true);
     if (bot.playerModel->isTrigger) {
         bot.playerModel->isTrigger = false;

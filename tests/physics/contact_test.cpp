@@ -183,6 +183,31 @@ TEST_F(Physics, ABallMovedAlongACurveByCodeMeetsTheTarget) {
     EXPECT_EQ(seen(target).front(), "begin:Ball");
 }
 
+// A runner put back to the start of its course must not meet the obstacles and triggers it would
+// cross if it travelled there: only moving its object sweeps the way.
+TEST_F(Physics, ABodyPlacedThroughItsBodyMeetsNothingOnTheWay) {
+    box("Wall", {0, 0, -50}, {10, 10, 2});
+    box("Water", {0, 0, -80}, {10, 10, 2}, true);
+    struct Case {
+        bool throughBody;
+        std::vector<std::string> seen;
+    };
+    for (const Case& c : {Case{true, {}}, Case{false, {"enter:Water", "begin:Wall"}}}) {
+        SCOPED_TRACE(c.throughBody);
+        auto& runner = ball(c.throughBody ? "Placed" : "Moved", {0, 0, -100}, 1, false);
+        w().addComponent<ContactLog>(runner);
+        frames(1);
+        if (c.throughBody)
+            body(runner).setPosition({0, 0, 0});
+        else
+            runner.setPosition({0, 0, 0});
+        frames(1);
+        EXPECT_EQ(seen(runner), c.seen);
+        w().destroy(runner);
+        frames(1);
+    }
+}
+
 TEST_F(Physics, TheSameKnockGivesBitIdenticalBoxes) {
     auto run = [] {
         rt::Engine e;

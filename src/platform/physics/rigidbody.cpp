@@ -57,6 +57,8 @@ Vec3 Rigidbody::position() const { return gameObject().position(); }
 
 void Rigidbody::setPosition(Vec3 position) {
     gameObject().setPosition(position);
+    // A placement, not a travel: the next step does not sweep the way from where the body stood.
+    sim_.testedPosition = position;
     wakeUp();
 }
 

@@ -32,7 +32,8 @@ public:
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     Vec3 position() const;
-    // Moves the body and its object at once (a teleport).
+    // Moves the body and its object at once (a teleport). Unlike moving the object, which sweeps the
+    // way it came, the body meets nothing between where it stood and where it is put.
     void setPosition(Vec3 position);
 
     // A body that has been still for a while rests until a contact, a force or code moves it.
