@@ -134,7 +134,9 @@ def thrower_balls():
                        rigidbody(mass=1)]),
             obj("BotShot", comps=[comp("BotShooting", botCharacter=ref("Thrower"), ball=ref("BotBall"))]),
             obj("BotBall", active=False, pos=[THROWER_X, 130, FINISH_Z - 40],
-                comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=5)])]
+                comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=5),
+                       comp("SceneEvent", otherTag="BotObstacle",
+                            onContact=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "TickEnemy")])])]
 
 
 def onlookers():
@@ -174,7 +176,12 @@ def sound(cue):
 
 def play_screen():
     icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBase") for i in range(5)]
-    return panel("PlayScreen",
+    icon_refs = [ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}") for i in range(5)]
+    # One opponent races the player: its icon is shown with the play panel and ticked off when the
+    # opponent's ball strikes one of its targets.
+    tally_count = comp("SceneEvent",
+                       onShown=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "SetTotalCount", 1)])
+    p = panel("PlayScreen",
                  slider("Progress", 0, 850, 800, 40),
                  label("ProgressText", 0, 800, "% 0", size=40, w=300),
                  label("LevelText", 0, 920, "1", size=56),
@@ -185,13 +192,14 @@ def play_screen():
                             comp("Slider", minValue=0.0, maxValue=1.0, value=1.0, fillColor=[0.9, 0.2, 0.25, 1])]),
                  obj("Tally", *icons, comps=[rect(0, 0, 10, 10),
                                              comp("EnemyUIController", baseIcon="EnemyBase", airIcon="EnemyAir",
-                                                  tickIcon="EnemyTick",
-                                                  enemysIcon=[ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}")
-                                                              for i in range(5)])]),
+                                                  tickIcon="EnemyTick", enemysIcon=icon_refs,
+                                                  enemysSprite=icon_refs)]),
                  image("Warning", 0, 0, 1080, 1920, "Warning", color=[1, 0, 0, 0.35], active=False,
                        extra=[comp("CanvasGroup", alpha=0.0)]),
                  image("Reborn", 0, 0, 1080, 1920, "Reborn", color=[1, 1, 1, 0.4], active=False),
                  active=False, color=(0, 0, 0, 0))
+    p["components"].append(tally_count)
+    return p
 
 
 def win_screen():
