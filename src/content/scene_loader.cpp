@@ -414,10 +414,18 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         std::string text;
-        json doc;
-        if (readFile(file, text)) doc = json::parse(text, nullptr, false);
+        std::string where = "content: scenes/" + file.filename().string();
+        if (!readFile(file, text)) {
+            logError(where + " cannot be read (missing, unreadable or too large); skipped");
+            continue;
+        }
+        json doc = json::parse(text, nullptr, false);
+        if (doc.is_discarded()) {
+            logError(where + " is not valid JSON (damaged or cut short); skipped");
+            continue;
+        }
         if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
-            logError("content: " + file.filename().string() + " has no \"scene\" name; skipped");
+            logError(where + " has no \"scene\" name; skipped");
             continue;
         }
         std::string name = doc["scene"].get<std::string>();
