@@ -86,11 +86,12 @@ TEST(LevelPaths, HoldingRunsThePlayerAndLiftingSlowsIt) {
 }
 
 TEST(LevelPaths, TheFinishStoresTheThrowingLoseTypeAndEveryReleaseCountsABallOff) {
-    // Level 1 has one target: five balls. Lifting the finger at the finish is the first throw.
-    std::string script = std::string(kRunToFinish) +
-                         "dump prefs\nup\nframes 1\ndump label Canvas/PlayScreen/BallsText\n" + kRearm +
-                         "dump object Ball\n" + kMiss + "frames 1\ndump label Canvas/PlayScreen/BallsText\n" +
-                         "frames 20\ndump object Ball\ndump component Shooting\ndump log\n";
+    // Level 1 has one target: five balls. Until the first throw even a tap throws.
+    std::string script =
+        std::string(kRunToFinish) +
+        "dump prefs\ndown 540 600\nframes 1\nup\nframes 1\ndump label Canvas/PlayScreen/BallsText\n" +
+        kRearm + "dump object Ball\n" + kMiss + "frames 1\ndump label Canvas/PlayScreen/BallsText\n" +
+        "frames 20\ndump object Ball\ndump component Shooting\ndump log\n";
     SimRun r = runSim(script);
     ASSERT_EQ(r.status, 0) << r.describe();
     EXPECT_EQ(pref(r.of("prefs")[0], "LoseType"), 1);
@@ -116,7 +117,7 @@ TEST_P(StrikingEveryTarget, WinsTheRoundAndShowsTheWinPanelTwoSecondsLater) {
     const int level = GetParam();
     std::vector<float> targets = targetsOf(level);
     ASSERT_FALSE(targets.empty());
-    std::string script = "pref int Level " + std::to_string(level) + "\n" + kRunToFinish + "up\n" + kRearm;
+    std::string script = "pref int Level " + std::to_string(level) + "\n" + kRunToFinish;
     for (size_t i = 0; i < targets.size(); ++i) {
         script += throwAt(targets[i]);
         script += i + 1 < targets.size() ? kRearm : "until field Shooting.win = true max 200\n";
@@ -136,7 +137,7 @@ TEST_P(StrikingEveryTarget, WinsTheRoundAndShowsTheWinPanelTwoSecondsLater) {
 }
 
 TEST(LevelPaths, ClaimPaysOnceAndContinueBuildsTheNextLevelWithAFreshRunner) {
-    std::string script = std::string(kRunToFinish) + "up\n" + kRearm + throwAt(targetsOf(0).at(0)) +
+    std::string script = std::string(kRunToFinish) + throwAt(targetsOf(0).at(0)) +
                          "until visible Canvas/WinScreen max 400\n"
                          "dump label Canvas/WinScreen/Amount\n"
                          "click Canvas/WinScreen/Claim\nclick Canvas/WinScreen/Claim\nframes 60\n"
@@ -177,9 +178,9 @@ TEST(LevelPaths, ClaimPaysOnceAndContinueBuildsTheNextLevelWithAFreshRunner) {
 }
 
 TEST(LevelPaths, RunningOutOfBallsShowsTheThrowingLosePanelAndReplayRebuildsTheLevel) {
-    // Five balls: the tap at the finish and four misses. The lose panel comes four seconds after the
-    // last release (two for the ball, two for the lose sequence).
-    std::string script = std::string(kRunToFinish) + "up\n";
+    // Five balls, five misses. The lose panel comes four seconds after the last release (two for the
+    // ball, two for the lose sequence).
+    std::string script = std::string(kRunToFinish) + kMiss;
     for (int i = 0; i < 4; ++i) script += std::string(kRearm) + kMiss;
     script += "frames 1\ndump label Canvas/PlayScreen/BallsText\nframes 230\ndump panels\n"
               "until visible Canvas/LoseScreen2 max 20\ndump panels\ndump prefs\n"

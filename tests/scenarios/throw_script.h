@@ -6,11 +6,14 @@
 namespace scenario {
 
 // Starts the level and runs the player over the finish line from just before it (the course itself
-// is left to the run tests). The finger is still down afterwards.
+// is left to the run tests). The finger is lifted before the line, so the first release after it is a
+// throw of the test's own.
 inline const char* const kRunToFinish = "frames 1\n"
                                         "click Canvas/StartScreen/Start\n"
-                                        "place Player -110 119.6 -1170\n"
+                                        "place Player -110 119.6 -1185\n"
                                         "down 540 600\n"
+                                        "frames 12\n"
+                                        "up\n"
                                         "until field CharacterControl.finishControl = true max 120\n";
 
 // Frames until the aim is live again after a release (two seconds, and a few frames to spare).
