@@ -1,0 +1,89 @@
+// Measures the browser build in headless Chromium with software WebGL: the payload the page loads,
+// the time from navigation to the first frame of the level, and frame times at 1080 x 1920 during a
+// run and during a throw. Run after scripts/build-web: node web/measure.mjs
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { startServer } from './serve.mjs';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const out = `${here}../build/web/out`;
+const { chromium } = await import(`${here}node_modules/playwright-core/index.mjs`);
+
+let raw = 0, packed = 0;
+for (const name of readdirSync(out)) {
+  const body = readFileSync(`${out}/${name}`);
+  const gz = gzipSync(body, { level: 9 }).length;
+  raw += statSync(`${out}/${name}`).size;
+  packed += gz;
+  console.log(`${name.padEnd(22)} ${String(body.length).padStart(9)} bytes  ${String(gz).padStart(8)} gzip`);
+}
+console.log(`${'all'.padEnd(22)} ${String(raw).padStart(9)} bytes  ${String(packed).padStart(8)} gzip`);
+
+const server = await startServer(out, 0);
+const browser = await chromium.launch({
+  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+const context = await browser.newContext({ viewport: { width: 1080, height: 1920 }, hasTouch: true });
+const page = await context.newPage();
+const touch = await context.newCDPSession(page);
+const finger = (type, x, y) =>
+  touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 120000, polling: 50 });
+
+const start = Date.now();
+await page.goto(`http://127.0.0.1:${server.address().port}/`);
+await wait(() => window.Module && Module.calledRun && window.runtoss.frames() > 0);
+const firstFrame = Date.now() - start;
+await wait(() => window.runtoss.scene() === 'gLevelScene' && window.runtoss.frames() > 0);
+const levelFrame = Date.now() - start;
+console.log(`first frame ${firstFrame} ms after navigation; first frame of the level ${levelFrame} ms`);
+
+// Frame times from the browser's own frame clock over `ms` milliseconds.
+const frames = (ms) =>
+  page.evaluate(
+    (ms) =>
+      new Promise((done) => {
+        const times = [];
+        let last = performance.now();
+        const end = last + ms;
+        const step = (now) => {
+          times.push(now - last);
+          last = now;
+          if (now < end) requestAnimationFrame(step);
+          else done(times);
+        };
+        requestAnimationFrame(step);
+      }),
+    ms,
+  );
+const summary = (label, t) => {
+  t.sort((a, b) => a - b);
+  const mean = t.reduce((a, b) => a + b, 0) / t.length;
+  console.log(`${label}: ${t.length} frames, mean ${mean.toFixed(1)} ms, median ${t[t.length >> 1].toFixed(1)} ms, 95th ${t[Math.floor(t.length * 0.95)].toFixed(1)} ms`);
+};
+
+const r = await page.evaluate(() => window.runtoss.rect('Canvas/StartScreen/Start'));
+await finger('touchStart', r.x + r.width / 2, 1920 - (r.y + r.height / 2));
+await finger('touchEnd', 0, 0);
+await wait(() => window.runtoss.dump('panels').panels.playScreen);
+await finger('touchStart', 540, 1200);
+summary('run', await frames(3000));
+const finish = (await page.evaluate(() => window.runtoss.dump('tag Finish'))).objects.find((o) => o.path === 'Level/Finish').position;
+await page.evaluate((f) => window.runtoss.run(`place Player ${f[0]} 119.6 ${f[2] + 30}`), finish);
+await wait(() => window.runtoss.dump('component CharacterControl').component.allowShooting === true);
+await finger('touchEnd', 0, 0);
+await finger('touchStart', 540, 1000);
+const drag = (async () => {
+  for (let i = 0; i < 60; ++i) {
+    await finger('touchMove', 540, 1000 + i * 6);
+    await new Promise((d) => setTimeout(d, 40));
+  }
+})();
+summary('throw (aiming)', await frames(2500));
+await drag;
+await finger('touchEnd', 0, 0);
+await browser.close();
+server.close();
