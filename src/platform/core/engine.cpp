@@ -69,14 +69,8 @@ void Engine::loadSceneAsync(const std::string& name, int frames) {
     pendingSceneFrames_ = std::max(1, frames);
 }
 
-bool Engine::contained(const Component& c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        logError(c.className() + "." + hook + ": " + e.what());
-    }
-    return false;
+void Engine::reportContained(const Component& c, const char* hook, const std::exception& e) {
+    logError(c.className() + "." + hook + ": " + e.what());
 }
 
 void Engine::switchScene() {
@@ -113,10 +107,14 @@ void Engine::switchScene() {
 }
 
 void Engine::runStarts() {
+    // Once no woken component waits, nothing further down the list can start: only a start run
+    // here could wake another.
+    if (world_->awaitingStart() == 0) return;
     scratch_.assign(world_->ordered().begin(), world_->ordered().end());
     for (Component* c : scratch_) {
+        if (world_->awaitingStart() == 0) break;
         if (c->started_ || !c->awoken_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
-        c->started_ = true;
+        world_->markStarted(*c);
         contained(*c, "start", [c] { c->start(); });
     }
 }
@@ -132,7 +130,7 @@ void Engine::runFixedSteps() {
         float frameDelta = time_.deltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        scratch_.assign(world_->ordered().begin(), world_->ordered().end());
+        scratch_.assign(world_->started().begin(), world_->started().end());
         for (Component* c : scratch_)
             if (c->started_ && c->enabled_ && c->object_->activeInHierarchy())
                 contained(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
@@ -146,7 +144,8 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-    scratch_.assign(world_->ordered().begin(), world_->ordered().end());
+    // Nothing starts during updates, so the started list taken now is every component that may run.
+    scratch_.assign(world_->started().begin(), world_->started().end());
     for (Component* c : scratch_)
         if (c->started_ && c->enabled_ && c->object_->activeInHierarchy())
             contained(*c, "update", [c] { c->update(); });

@@ -13,6 +13,7 @@
 //   8. end of frame: end-of-frame routines, then destruction of marked objects
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,7 +86,15 @@ public:
 
     // Runs `fn`, a callback of `c`; contains any ScriptError or std::exception it raises: logs
     // "Class.hook: cause" and returns false.
-    static bool contained(const Component& c, const char* hook, const std::function<void()>& fn);
+    template <class Fn> static bool contained(const Component& c, const char* hook, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            reportContained(c, hook, e);
+        }
+        return false;
+    }
 
     // Routines and delayed calls (used through Component).
     void startRoutine(Component& owner, Routine routine);
@@ -94,6 +103,7 @@ public:
     size_t pendingRoutines() const { return routines_.size(); }
 
 private:
+    static void reportContained(const Component& c, const char* hook, const std::exception& e);
     struct Pending {
         uint64_t order;
         Id owner;

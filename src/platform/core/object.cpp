@@ -1,5 +1,7 @@
 #include "platform/core/object.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
 
@@ -11,24 +13,35 @@ GameObject::GameObject(World& world, Id id, std::string name) : world_(&world), 
 
 GameObject::~GameObject() = default;
 
+void GameObject::refreshHierarchy() const {
+    if (hierarchyStamp_ == hierarchyEpoch_) return;
+    if (const GameObject* p = parent()) {
+        p->refreshHierarchy();
+        chainActive_ = activeSelf_ && p->chainActive_;
+        inTemplate_ = p->inTemplate_;
+    } else {
+        chainActive_ = activeSelf_;
+        const auto& roots = world_->templateRoots_;
+        inTemplate_ = std::find(roots.begin(), roots.end(), id_) != roots.end();
+    }
+    hierarchyStamp_ = hierarchyEpoch_;
+}
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent())
-        if (!o->activeSelf_) return false;
-    return !isTemplate();
+    refreshHierarchy();
+    return chainActive_ && !inTemplate_;
 }
 
 bool GameObject::isTemplate() const {
-    const GameObject* o = this;
-    while (GameObject* p = o->parent()) o = p;
-    for (Id t : world_->templateRoots_)
-        if (t == o->id_) return true;
-    return false;
+    refreshHierarchy();
+    return inTemplate_;
 }
 
 void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    hierarchyChanged();
     bool now = activeInHierarchy();
     if (was == now) return;
     std::vector<const GameObject*> tree;
@@ -41,9 +54,11 @@ void GameObject::setActive(bool active) {
     } else if (Engine* e = Engine::current()) {
         // The subtree as it was before hiding: collectChildren now sees nothing below a hidden root.
         activeSelf_ = true;
+        hierarchyChanged();
         tree.clear();
         collectChildren(tree, false);
         activeSelf_ = false;
+        hierarchyChanged();
         for (const GameObject* o : tree)
             for (Component* c : o->components_) e->stopRoutines(*c);
     }
@@ -107,6 +122,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     Vec3 scl = lossyScale();
     world_->eraseObject(*this);
     parent_ = newParent ? newParent->id_ : Id{};
+    hierarchyChanged();
     if (newParent)
         newParent->children_.push_back(id_);
     else

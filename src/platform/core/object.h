@@ -97,6 +97,12 @@ public:
 private:
     friend class World;
     void collectChildren(std::vector<const GameObject*>& out, bool includeInactive) const;
+    // Activity and template membership are asked for every component every frame; the answers are
+    // kept until anything that could change them happens anywhere (showing or hiding an object,
+    // moving it to another parent, making or dropping a template).
+    static void hierarchyChanged() { ++hierarchyEpoch_; }
+    void refreshHierarchy() const;
+    static inline uint64_t hierarchyEpoch_ = 1;
 
     World* world_;
     Id id_;
@@ -111,6 +117,9 @@ private:
     Id parent_{};
     std::vector<Id> children_;
     std::vector<Component*> components_; // owned by the World
+    mutable uint64_t hierarchyStamp_ = 0;
+    mutable bool chainActive_ = false; // this object and every ancestor are active
+    mutable bool inTemplate_ = false;
 };
 
 } // namespace rt

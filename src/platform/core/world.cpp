@@ -55,7 +55,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 Component& World::addComponent(GameObject& object, const ClassInfo& cls) {
     Component& c = adopt(object, cls.create(), cls);
     if (object.activeInHierarchy()) {
-        c.awoken_ = true;
+        markAwoken(c);
         Engine::contained(c, "awake", [&c] { c.awake(); });
         Engine::contained(c, "onEnable", [&c] { c.onEnable(); });
     }
@@ -83,15 +83,35 @@ Component& World::adopt(GameObject& object, std::unique_ptr<Component> c, const 
     slot.component = std::move(c);
     Component* raw = slot.component.get();
     object.components_.push_back(raw);
-    insertOrdered(raw);
+    insertOrdered(ordered_, raw);
     return *raw;
 }
 
-void World::insertOrdered(Component* c) {
+void World::insertOrdered(std::vector<Component*>& list, Component* c) {
     auto key = [](const Component* x) { return std::pair(x->class_->executionOrder, x->serial_); };
-    auto at = std::upper_bound(ordered_.begin(), ordered_.end(), c,
+    auto at = std::upper_bound(list.begin(), list.end(), c,
                                [&](const Component* a, const Component* b) { return key(a) < key(b); });
-    ordered_.insert(at, c);
+    list.insert(at, c);
+}
+
+void World::markAwoken(Component& c) {
+    c.awoken_ = true;
+    ++awaitingStart_;
+}
+
+void World::markStarted(Component& c) {
+    c.started_ = true;
+    --awaitingStart_;
+    insertOrdered(started_, &c);
+}
+
+// Drops a component about to be destroyed from the running lists.
+void World::forget(Component* c) {
+    ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), c), ordered_.end());
+    if (c->started_)
+        started_.erase(std::remove(started_.begin(), started_.end(), c), started_.end());
+    else if (c->awoken_)
+        --awaitingStart_;
 }
 
 GameObject* World::object(Id id) const {
@@ -174,6 +194,7 @@ TemplateRef World::makeTemplate(GameObject& root) {
     root.setParent(nullptr, true);
     rootOrder_.erase(std::remove(rootOrder_.begin(), rootOrder_.end(), root.id_), rootOrder_.end());
     templateRoots_.push_back(root.id_);
+    GameObject::hierarchyChanged();
     return {root.id_};
 }
 
@@ -183,6 +204,7 @@ void World::copyTree(const GameObject& from, GameObject* parent, std::vector<std
     if (!root) root = &to;
     to.tag_ = from.tag_;
     to.activeSelf_ = from.activeSelf_;
+    GameObject::hierarchyChanged();
     to.localPosition_ = from.localPosition_;
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;
@@ -259,7 +281,7 @@ void World::wakeTree(GameObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i];
         if (c->awoken_) continue;
-        c->awoken_ = true;
+        markAwoken(*c);
         Engine::contained(*c, "awake", [c] { c->awake(); });
         if (c->enabled_) Engine::contained(*c, "onEnable", [c] { c->onEnable(); });
     }
@@ -294,7 +316,7 @@ void World::flushDestroyed() {
         if (e) e->stopRoutines(*c);
         auto& list = c->object_->components_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
-        ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), c), ordered_.end());
+        forget(c);
         ComponentSlot& slot = components_[cid.index];
         slot.component.reset();
         ++slot.generation;
@@ -318,7 +340,7 @@ void World::flushDestroyed() {
         GameObject* o = object(id);
         for (Component* c : o->components_) {
             if (e) e->stopRoutines(*c);
-            ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), c), ordered_.end());
+            forget(c);
             ComponentSlot& slot = components_[c->id_.index];
             freeComponents_.push_back(c->id_.index);
             ++slot.generation;
@@ -333,6 +355,7 @@ void World::flushDestroyed() {
         templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), id),
                              templateRoots_.end());
     }
+    GameObject::hierarchyChanged();
     for (Id id : doomed) {
         ObjectSlot& slot = objects_[id.index];
         slot.object.reset();

@@ -64,6 +64,11 @@ public:
     void wake(GameObject& object);
     // Engine use: ordered component lists and end-of-frame destruction.
     const std::vector<Component*>& ordered() const { return ordered_; }
+    // The started components, in the same order: the only ones that update.
+    const std::vector<Component*>& started() const { return started_; }
+    // Woken components still waiting for their first frame.
+    size_t awaitingStart() const { return awaitingStart_; }
+    void markStarted(Component& c);
     void flushDestroyed();
     bool hasPendingDestroy() const { return !pendingDestroy_.empty(); }
     size_t objectCount() const;
@@ -79,7 +84,9 @@ private:
         uint32_t generation = 1;
     };
     Component& adopt(GameObject& object, std::unique_ptr<Component> c, const ClassInfo& cls);
-    void insertOrdered(Component* c);
+    static void insertOrdered(std::vector<Component*>& list, Component* c);
+    void markAwoken(Component& c);
+    void forget(Component* c);
     void eraseObject(GameObject& o);
     void wakeTree(GameObject& o);
     void copyTree(const GameObject& from, GameObject* parent, std::vector<std::pair<Id, Id>>& map,
@@ -92,6 +99,8 @@ private:
     std::vector<Id> rootOrder_;
     std::vector<Id> templateRoots_;
     std::vector<Component*> ordered_; // by (execution order, creation order)
+    std::vector<Component*> started_;
+    size_t awaitingStart_ = 0;
     std::vector<Id> pendingDestroy_;
     std::vector<Id> pendingComponentDestroy_;
     uint64_t nextSerial_ = 1;
