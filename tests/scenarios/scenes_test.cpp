@@ -74,7 +74,7 @@ TEST(Scenes, TheOpponentTallyShowsOneIconAndTicksItWhenTheOpponentsBallStrikes) 
     EXPECT_EQ(tally[1].at("component").at("x"), 1) << "one strike, one tick";
     nlohmann::json icon = r.of("object")[0].at("object");
     EXPECT_TRUE(icon.at("active").get<bool>());
-    EXPECT_EQ(icon.at("components").at("Image").at("sprite"), "EnemyTick");
+    EXPECT_EQ(icon.at("components").at("Image").at("sprite"), "EnemyTickCircle");
     EXPECT_EQ(r.of("log")[0].at("errors"), nlohmann::json::array());
 }
 

@@ -139,6 +139,11 @@ def thrower_balls():
                             onContact=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "TickEnemy")])])]
 
 
+def figure_size():
+    """A figure's body volume, which sets how tall it is drawn; a trigger, so nothing bumps into it."""
+    return comp("CapsuleCollider", radius=6, height=38, direction=1, isTrigger=True)
+
+
 def onlookers():
     crowd = []
     for i, x in enumerate([-330, -290, 190, 230]):
@@ -151,10 +156,10 @@ def onlookers():
     crowd.append(trigger("StopWin", [-250, 120, TARGET_Z + 120], [20, 60, 40], "StopWin"))
     for i, x in enumerate([-360, -330, -300]):
         crowd.append(obj(f"Bench{i}", character_model("Fan"), tag="Sit" if i % 2 else "Stand",
-                         pos=[x, 110, TARGET_Z - 80], comps=[bench_animator(),
-                                                             comp("BenchAnim", standSpeed=6 + i)]))
+                         pos=[x, 119.6, TARGET_Z - 80], comps=[bench_animator(), figure_size(),
+                                                               comp("BenchAnim", standSpeed=6 + i)]))
     crowd.append(obj("Host", character_model("Host"), pos=[60, 119.6, FINISH_Z - 40], euler=[0, 200, 0],
-                     comps=[host_animator(), comp("Vandu", vandunumber=2)]))
+                     comps=[host_animator(), figure_size(), comp("Vandu", vandunumber=2)]))
     crowd.append(obj("Flag", pos=[PLAYER_X, 170, FINISH_Z - 5],
                      comps=[comp("MeshRenderer", mesh="Cube", material="Finish"), comp("Rotator", rotationSpeed=45)]))
     return crowd
@@ -175,7 +180,7 @@ def sound(cue):
 
 
 def play_screen():
-    icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBase") for i in range(5)]
+    icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBall", color=[0.8, 0.8, 0.85, 1]) for i in range(5)]
     icon_refs = [ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}") for i in range(5)]
     # One opponent races the player: its icon is shown with the play panel and ticked off when the
     # opponent's ball strikes one of its targets.
@@ -191,8 +196,8 @@ def play_screen():
                      comps=[rect(0, 620, 420, 40),
                             comp("Slider", minValue=0.0, maxValue=1.0, value=1.0, fillColor=[0.9, 0.2, 0.25, 1])]),
                  obj("Tally", *icons, comps=[rect(0, 0, 10, 10),
-                                             comp("EnemyUIController", baseIcon="EnemyBase", airIcon="EnemyAir",
-                                                  tickIcon="EnemyTick", enemysIcon=icon_refs,
+                                             comp("EnemyUIController", baseIcon="EnemyBall", airIcon="EnemyAirBall",
+                                                  tickIcon="EnemyTickCircle", enemysIcon=icon_refs,
                                                   enemysSprite=icon_refs)]),
                  image("Warning", 0, 0, 1080, 1920, "Warning", color=[1, 0, 0, 0.35], active=False,
                        extra=[comp("CanvasGroup", alpha=0.0)]),
@@ -205,16 +210,16 @@ def play_screen():
 def win_screen():
     return panel("WinScreen",
                  label("Title", 0, 620, "LEVEL COMPLETE", size=96),
-                 image("StarAnim", 0, 380, 300, 300, "Star"),
-                 image("StarFX", 0, 380, 420, 420, "StarGlow", color=[1, 0.9, 0.3, 0.5]),
+                 image("StarAnim", 0, 380, 300, 300, "StarCoin"),
+                 image("StarFX", 0, 380, 420, 420, "GlowCircle", color=[1, 0.9, 0.3, 0.35]),
                  label("Amount", 0, 160, "50", size=110),
                  label("Gained", 0, 40, "50", size=56, active=False),
                  obj("GiftBar",
                      image("Back", 0, 0, 700, 60, "Bar", color=[0.15, 0.15, 0.2, 1]),
-                     image("Fill", 0, 0, 700, 60, "Bar", color=[1, 0.75, 0.2, 1], fill=0.0),
+                     image("Fill", 0, 0, 700, 60, "Bar", color=[1, 0.75, 0.2, 1], fill=0.0, filled=True),
                      label("Percent", 0, 0, "%0", size=44),
-                     image("CloseBox", 420, 0, 110, 110, "GiftClosed"),
-                     image("OpenBox", 420, 0, 110, 110, "GiftOpen", active=False),
+                     image("CloseBox", 420, 0, 110, 110, "GiftChestClosed"),
+                     image("OpenBox", 420, 0, 110, 110, "GiftChestOpen", active=False),
                      comps=[rect(0, -120, 700, 60)]),
                  button("Claim", 0, -330, 520, 140, "CLAIM",
                         [bind("Canvas/WinScreen", "WinCoinScript", "Gain"), hide("Canvas/WinScreen/Claim"),
@@ -254,7 +259,7 @@ def chest_screen():
                    label("Title", 0, 880, "OPEN 3 CHESTS", size=80),
                    *keys, *chests,
                    label("Haul", 0, -560, "0", size=80),
-                   image("Star", 0, -560, 240, 240, "Star", active=False),
+                   image("Star", 0, -560, 240, 240, "StarCoin", active=False),
                    button("Leave", 0, -760, 520, 140, "CONTINUE",
                           [bind("Canvas/ChestScreen", "ChestUI", "ChestReset")], active=False,
                           color=(0.25, 0.75, 0.35, 1)))

@@ -83,10 +83,12 @@ def label(name, x, y, text, size=64, w=900, h=110, color=(1, 1, 1, 1), anchor=(0
 
 
 def image(name, x, y, w, h, sprite, color=(1, 1, 1, 1), fill=1.0, anchor=(0.5, 0.5), active=True, extra=None,
-          children=()):
-    return obj(name, *children, active=active,
-               comps=[rect(x, y, w, h, anchor), comp("Image", sprite=sprite, color=list(color), fillAmount=fill)]
-               + (extra or []))
+          children=(), filled=False):
+    """A `filled` image shows only the `fill` share of the picture, as a bar does."""
+    picture = comp("Image", sprite=sprite, color=list(color), fillAmount=fill)
+    if filled:
+        picture["fields"]["type"] = 1  # Filled
+    return obj(name, *children, active=active, comps=[rect(x, y, w, h, anchor), picture] + (extra or []))
 
 
 def slider(name, x, y, w, h, value=0.0, color=(0.3, 0.85, 0.35, 1), anchor=(0.5, 0.5)):
