@@ -1,6 +1,5 @@
 // A small static server for the browser build: node web/serve.mjs DIR [PORT]. Listens on 127.0.0.1
-// only, serves files below DIR and nothing above it, and prints the address to open. Pages are served
-// cross-origin isolated, which the game's threads need.
+// only, serves files below DIR and nothing above it, and prints the address to open.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -32,9 +31,6 @@ export function startServer(root, port = 8080, host = '127.0.0.1') {
       res.writeHead(200, {
         'Content-Type': types[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
-        // Shared memory for the game's threads needs a cross-origin isolated page.
-        'Cross-Origin-Opener-Policy': 'same-origin',
-        'Cross-Origin-Embedder-Policy': 'require-corp',
       });
       res.end(body);
     } catch {

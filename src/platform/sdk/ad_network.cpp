@@ -14,14 +14,33 @@ bool rewards(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::R
 constexpr int kNoFill = 3;
 constexpr int kNotReady = 1;
 
+// The network whose worker job is running on this thread. Its notifications must find their own
+// network without reading the engine, which the main thread may be taking down at that moment.
+thread_local AdNetwork* workerOf = nullptr;
 } // namespace
 
 AdNetwork::AdNetwork(AdSettings settings, bool simulatedViewer)
     : settings_(std::move(settings)), simulatedViewer_(simulatedViewer) {
+#if RUNTOSS_ADS_WORKER_THREAD
     worker_ = std::thread([this] { workerLoop(); });
+#endif
 }
 
 AdNetwork::~AdNetwork() { stop(); }
+
+void AdNetwork::runJob(std::function<void()>& job) {
+    AdNetwork* outer = workerOf;
+    workerOf = this;
+    try {
+        job();
+    } catch (const std::exception& e) {
+        logError(std::string("adverts: a notification handler failed: ") + e.what());
+    }
+    job = nullptr;
+    workerOf = outer;
+}
+
+#if RUNTOSS_ADS_WORKER_THREAD
 
 void AdNetwork::stop() {
     {
@@ -38,11 +57,59 @@ void AdNetwork::stop() {
         worker_.join();
 }
 
-namespace {
-// The network whose worker this thread is. Its notifications must find their own network without
-// reading the engine, which the main thread may be taking down at that moment.
-thread_local AdNetwork* workerOf = nullptr;
-} // namespace
+void AdNetwork::onWorker(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(workerMutex_);
+        jobs_.push_back(std::move(job));
+    }
+    workerWake_.notify_one();
+}
+
+void AdNetwork::waitIdle() {
+    std::unique_lock<std::mutex> lock(workerMutex_);
+    workerIdle_.wait(lock, [this] { return jobs_.empty() && !workerBusy_; });
+}
+
+void AdNetwork::workerLoop() {
+    std::unique_lock<std::mutex> lock(workerMutex_);
+    for (;;) {
+        workerWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        workerBusy_ = true;
+        lock.unlock();
+        runJob(job);
+        lock.lock();
+        workerBusy_ = false;
+        if (jobs_.empty()) workerIdle_.notify_all();
+    }
+}
+
+#else
+
+void AdNetwork::stop() {
+    if (stopping_) return;
+    runQueuedJobs();
+    stopping_ = true;
+}
+
+void AdNetwork::onWorker(std::function<void()> job) {
+    if (!stopping_) jobs_.push_back(std::move(job));
+}
+
+void AdNetwork::waitIdle() { runQueuedJobs(); }
+
+// A job may queue more; they run in this same pass, as the worker runs them before it goes idle.
+void AdNetwork::runQueuedJobs() {
+    while (!jobs_.empty()) {
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        runJob(job);
+    }
+}
+
+#endif
 
 AdNetwork* AdNetwork::ofThisWorker() { return workerOf; }
 
@@ -221,41 +288,6 @@ void AdNetwork::frame(float unscaledSeconds) {
     // see the same notifications whatever the threads' timing.
     waitIdle();
     mainThread_.drain();
-}
-
-void AdNetwork::onWorker(std::function<void()> job) {
-    {
-        std::lock_guard<std::mutex> lock(workerMutex_);
-        jobs_.push_back(std::move(job));
-    }
-    workerWake_.notify_one();
-}
-
-void AdNetwork::waitIdle() {
-    std::unique_lock<std::mutex> lock(workerMutex_);
-    workerIdle_.wait(lock, [this] { return jobs_.empty() && !workerBusy_; });
-}
-
-void AdNetwork::workerLoop() {
-    workerOf = this;
-    std::unique_lock<std::mutex> lock(workerMutex_);
-    for (;;) {
-        workerWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
-        workerBusy_ = true;
-        lock.unlock();
-        try {
-            job();
-        } catch (const std::exception& e) {
-            logError(std::string("adverts: a notification handler failed: ") + e.what());
-        }
-        job = nullptr;
-        lock.lock();
-        workerBusy_ = false;
-        if (jobs_.empty()) workerIdle_.notify_all();
-    }
 }
 
 void AdsSystem::frameInput(World& world) {

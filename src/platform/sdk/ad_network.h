@@ -3,7 +3,6 @@
 // main-thread hand-over. One network per engine, driven by AdsSystem at the frame's input point.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -11,12 +10,23 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/sdk/ads.h"
 #include "platform/sdk/main_thread_queue.h"
+
+// The browser build is single-threaded: it runs without shared memory or Web Workers, so the page
+// needs no cross-origin isolation and loads no thread runtime. There the worker's jobs run on the main
+// thread, in the order given, at the frame's hand-over point (waitIdle), outside the network's lock,
+// as the worker would run them. The desktop and headless builds keep the real worker thread.
+#if defined(__EMSCRIPTEN__)
+#define RUNTOSS_ADS_WORKER_THREAD 0
+#else
+#define RUNTOSS_ADS_WORKER_THREAD 1
+#include <condition_variable>
+#include <thread>
+#endif
 
 namespace rt::ads {
 
@@ -62,7 +72,7 @@ public:
 
     // The running engine's network, or null when none is installed.
     static std::shared_ptr<AdNetwork> current();
-    // On a network's worker thread, that network; elsewhere null.
+    // While a network's worker job runs (on its worker thread), that network; elsewhere null.
     static AdNetwork* ofThisWorker();
 
     const AdSettings& settings() const { return settings_; }
@@ -93,7 +103,7 @@ public:
     void destroy(const std::shared_ptr<Advert>& ad);
     void adopt(Advert& ad);
 
-    // Blocks until the worker has raised everything given to it.
+    // Blocks until the worker has raised everything given to it (single-threaded: raises it here).
     void waitIdle();
 
 private:
@@ -109,7 +119,13 @@ private:
         bool skip = false;
     };
     void onWorker(std::function<void()> job);
+    // Runs one worker job as this network's worker, containing a failing handler.
+    void runJob(std::function<void()>& job);
+#if RUNTOSS_ADS_WORKER_THREAD
     void workerLoop();
+#else
+    void runQueuedJobs();
+#endif
     // Takes the overlay down and raises its close (and a reward due after the close). Holds mutex_.
     void closeShowing();
     Reward reward() const { return Reward{settings_.rewardType, settings_.rewardAmount}; }
@@ -132,13 +148,15 @@ private:
 
     MainThreadQueue mainThread_;
 
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+#if RUNTOSS_ADS_WORKER_THREAD
+    bool workerBusy_ = false;
     std::mutex workerMutex_;
     std::condition_variable workerWake_;
     std::condition_variable workerIdle_;
-    std::deque<std::function<void()>> jobs_;
-    bool workerBusy_ = false;
-    bool stopping_ = false;
     std::thread worker_;
+#endif
 };
 
 // Runs the network's frame at the engine's input point.
