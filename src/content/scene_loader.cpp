@@ -1,14 +1,12 @@
 #include "content/scene_loader.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "platform/core/text_file.h"
 
 namespace rt::content {
 namespace {
@@ -16,8 +14,14 @@ namespace {
 using nlohmann::json;
 
 // Content files are small; anything bigger is not one of ours.
-constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+constexpr std::size_t kMaxFileBytes = 8u << 20;
 constexpr int kMaxDepth = 64;
+
+// `path` below `dir`; an absolute `path` stands for itself.
+std::string joinPath(const std::string& dir, const std::string& path) {
+    if (dir.empty() || (!path.empty() && path[0] == '/')) return path;
+    return dir.back() == '/' ? dir + path : dir + "/" + path;
+}
 
 struct PendingField {
     Component* component;
@@ -106,15 +110,7 @@ private:
 
     bool readContent(const std::string& path, std::string& text) {
         if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) return false;
-        std::filesystem::path full = std::filesystem::path(dir_) / path;
-        std::error_code ec;
-        auto size = std::filesystem::file_size(full, ec);
-        if (ec || size > kMaxFileBytes) return false;
-        std::ifstream in(full, std::ios::binary);
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        text = buf.str();
-        return static_cast<bool>(in) || in.eof();
+        return readTextFile(joinPath(dir_, path), kMaxFileBytes, text);
     }
 
     // A number past the float range would become infinite and poison every transform it touches.
@@ -370,18 +366,6 @@ private:
     GameObject* currentScope_ = nullptr;
 };
 
-bool readFile(const std::filesystem::path& p, std::string& text) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(p, ec);
-    if (ec || size > kMaxFileBytes) return false;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    text = buf.str();
-    return true;
-}
-
 } // namespace
 
 LoadReport loadSceneText(World& world, const std::string& contentDir, const std::string& fileName,
@@ -395,7 +379,7 @@ LoadReport loadSceneText(World& world, const std::string& contentDir, const std:
 
 LoadReport loadScene(World& world, const std::string& contentDir, const std::string& path) {
     std::string text;
-    if (!readFile(std::filesystem::path(contentDir) / path, text)) {
+    if (!readTextFile(joinPath(contentDir, path), kMaxFileBytes, text)) {
         LoadReport report;
         report.errors.push_back(path + ": cannot read the file (missing, unreadable or too large)");
         return report;
@@ -405,17 +389,15 @@ LoadReport loadScene(World& world, const std::string& contentDir, const std::str
 
 std::vector<std::string> registerScenes(Engine& engine, const std::string& contentDir) {
     std::vector<std::string> names;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "scenes", ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) logError("content: cannot list " + contentDir + "/scenes: " + ec.message());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    const std::string folder = joinPath(contentDir, "scenes");
+    std::vector<std::string> files;
+    std::string error;
+    if (!listFolder(folder, ".json", files, error)) logError("content: cannot list " + folder + ": " + error);
+    for (const std::string& file : files) {
         std::string text;
-        std::string where = "content: scenes/" + file.filename().string();
-        if (!readFile(file, text)) {
+        std::string rel = "scenes/" + file;
+        std::string where = "content: " + rel;
+        if (!readTextFile(joinPath(folder, file), kMaxFileBytes, text)) {
             logError(where + " cannot be read (missing, unreadable or too large); skipped");
             continue;
         }
@@ -429,7 +411,6 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
             continue;
         }
         std::string name = doc["scene"].get<std::string>();
-        std::string rel = "scenes/" + file.filename().string();
         engine.registerScene(name, [contentDir, rel](World& world) {
             LoadReport report = loadScene(world, contentDir, rel);
             for (const std::string& e : report.errors) logError(e);

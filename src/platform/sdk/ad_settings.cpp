@@ -1,16 +1,18 @@
 #include "platform/sdk/ad_settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 
 namespace rt::ads {
 
 namespace {
 
 using json = nlohmann::json;
+
+// A settings file is a few lines; anything bigger is not one.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 const std::pair<AdKind, const char*> kNames[] = {{AdKind::Banner, "banner"},
                                                  {AdKind::Interstitial, "interstitial"},
@@ -134,16 +136,15 @@ AdSettings parseAdSettings(const std::string& text, const std::string& fileName,
 }
 
 AdSettings loadAdSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readTextFile(path, kMaxSettingsBytes, text)) {
         // Content made for tests often has no advert settings; a game without them simply shows none.
-        logInfo("adverts: no settings at " + path + "; no advert will load");
+        logInfo("adverts: no settings at " + path +
+                " (missing, unreadable or too large); no advert will load");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<std::string> errors;
-    AdSettings s = parseAdSettings(text.str(), path, errors);
+    AdSettings s = parseAdSettings(text, path, errors);
     for (const auto& e : errors) logError("adverts: " + e);
     return s;
 }

@@ -1,8 +1,7 @@
 #include "platform/sdk/analytics.h"
 
-#include <fstream>
-
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt::analytics {
@@ -76,9 +75,7 @@ void AnalyticsService::record(const std::string& event, const std::string& extra
     std::string line = "{\"event\":\"" + event + "\",\"frame\":" + std::to_string(frame) + extra + "}";
     events_.push_back(line);
     if (eventsPath_.empty() || writeFailed_) return;
-    std::ofstream out(eventsPath_, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    if (!out) {
+    if (!appendLine(eventsPath_, line)) {
         // Said once: analytics are not worth a line per event.
         writeFailed_ = true;
         logWarning("analytics: cannot write " + eventsPath_ + "; events are kept in memory only");

@@ -1,0 +1,65 @@
+#include "platform/core/text_file.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace rt {
+
+namespace {
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+struct CloseDir {
+    void operator()(DIR* d) const { closedir(d); }
+};
+} // namespace
+
+bool readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
+    std::unique_ptr<std::FILE, CloseFile> f(std::fopen(path.c_str(), "rb"));
+    if (!f) return false;
+    std::string read;
+    char buffer[16384];
+    for (;;) {
+        std::size_t got = std::fread(buffer, 1, sizeof buffer, f.get());
+        if (read.size() + got > maxBytes) return false;
+        read.append(buffer, got);
+        if (got < sizeof buffer) break;
+    }
+    // A folder opens on some systems and fails only when read.
+    if (std::ferror(f.get())) return false;
+    text = std::move(read);
+    return true;
+}
+
+bool appendLine(const std::string& path, std::string_view line) {
+    std::unique_ptr<std::FILE, CloseFile> f(std::fopen(path.c_str(), "ab"));
+    if (!f) return false;
+    bool ok =
+        std::fwrite(line.data(), 1, line.size(), f.get()) == line.size() && std::fputc('\n', f.get()) != EOF;
+    return std::fclose(f.release()) == 0 && ok;
+}
+
+bool listFolder(const std::string& dir, std::string_view suffix, std::vector<std::string>& names,
+                std::string& error) {
+    std::unique_ptr<DIR, CloseDir> d(opendir(dir.c_str()));
+    if (!d) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(d.get())) {
+        std::string_view name = entry->d_name;
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+            found.emplace_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    names = std::move(found);
+    return true;
+}
+
+} // namespace rt
