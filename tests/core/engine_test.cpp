@@ -49,6 +49,16 @@ public:
     void update() override { ++updates; }
 };
 
+// Shows its target in its first frame.
+class Shower : public rt::Component {
+public:
+    rt::ObjectRef target;
+    void start() override {
+        gTrace.push_back(gameObject().name() + ".start");
+        target->setActive(true);
+    }
+};
+
 } // namespace
 
 RT_CLASS(Early) {}
@@ -59,6 +69,7 @@ RT_CLASS(Holder) {
     cls.field("waiter", &Holder::waiter);
 }
 RT_CLASS(Counter) {}
+RT_CLASS(Shower) { cls.field("target", &Shower::target); }
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -272,4 +283,53 @@ TEST_F(EngineTest, BackgroundLoadCompletesOnALaterFrame) {
     EXPECT_EQ(engine.world().findPath("Next"), nullptr);
     frames(1);
     EXPECT_NE(engine.world().findPath("Next"), nullptr);
+}
+
+TEST_F(EngineTest, ActivityFollowsEveryChangeUpTheTree) {
+    auto& w = engine.world();
+    auto& root = w.createObject("Root");
+    auto& mid = w.createObject("Mid", &root);
+    auto& leaf = w.createObject("Leaf", &mid);
+    auto& elsewhere = w.createObject("Elsewhere");
+    auto seen = [&] { return std::pair(leaf.activeInHierarchy(), leaf.isTemplate()); };
+    EXPECT_EQ(seen(), std::pair(true, false));
+    root.setActive(false);
+    EXPECT_EQ(seen(), std::pair(false, false));
+    root.setActive(true);
+    EXPECT_EQ(seen(), std::pair(true, false));
+    elsewhere.setActive(false);
+    mid.setParent(&elsewhere);
+    EXPECT_EQ(seen(), std::pair(false, false));
+    elsewhere.setActive(true);
+    EXPECT_EQ(seen(), std::pair(true, false));
+    mid.setParent(&root);
+    w.makeTemplate(root);
+    EXPECT_EQ(seen(), std::pair(false, true));
+    rt::GameObject& copy = w.instantiate(root);
+    EXPECT_TRUE(copy.find("Mid/Leaf")->activeInHierarchy());
+    EXPECT_FALSE(copy.find("Mid/Leaf")->isTemplate());
+    // A template root given back to the scene by destruction leaves no stale answer for its copy.
+    w.destroy(root);
+    frames(1);
+    EXPECT_TRUE(copy.find("Mid/Leaf")->activeInHierarchy());
+}
+
+TEST_F(EngineTest, AnObjectShownInAFirstFrameStartsInTheSameFrameOnlyWhenItComesLater) {
+    auto& w = engine.world();
+    auto& before = w.createObject("Before");
+    before.setActive(false);
+    before.addComponent<Early>();
+    auto& shower = w.createObject("Shower").addComponent<Shower>();
+    auto& after = w.createObject("After");
+    after.setActive(false);
+    after.addComponent<Early>();
+    auto& second = w.createObject("Second").addComponent<Shower>();
+    shower.target = &after;
+    second.target = &before;
+    frames(1);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Shower.start", "After.awake", "After.start", "Second.start",
+                                                "Before.awake", "After.update"}));
+    gTrace.clear();
+    frames(1);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Before.start", "Before.update", "After.update"}));
 }

@@ -50,6 +50,54 @@ TEST_F(Physics, RaysSeeTheSceneAsCodeLeftIt) {
     EXPECT_FALSE(rt::raycast({10, 0, 0}, {0, 0, -1}, 20));
 }
 
+// Changes made between two rays of the same step, each moving the wall's near face from 9.5 to the
+// case's distance (0 when the ray should miss).
+struct RayChange {
+    std::string name;
+    float distance;
+};
+
+class RayChanges : public Physics, public ::testing::WithParamInterface<RayChange> {};
+
+TEST_P(RayChanges, ARaySeesWhatChangedSinceTheLastOne) {
+    auto& holder = w().createObject("Holder");
+    auto& wall = w().createObject("Wall", &holder);
+    wall.setPosition({0, 0, -10});
+    auto& collider = w().addComponent<rt::BoxCollider>(wall);
+    auto& other = w().createObject("Other");
+    other.setPosition({0, 0, -20});
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 30, &hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+
+    const std::string& what = GetParam().name;
+    if (what == "HolderMoved") holder.setPosition({0, 0, 5});
+    if (what == "HolderMovedAside") holder.setLocalPosition({3, 0, 0});
+    if (what == "HolderTurned") holder.setLocalEulerAngles({0, 90, 0});
+    if (what == "HolderScaled") holder.setLocalScale({1, 1, 0.5f});
+    if (what == "WallRolled") wall.rotate({0, 0, 45});
+    if (what == "SizeChanged") collider.size = {1, 1, 3};
+    if (what == "CentreChanged") collider.center = {0, 0, 2};
+    if (what == "MovedUnderAnother") wall.setParent(&other, false);
+    if (what == "HolderHidden") holder.setActive(false);
+    if (what == "Disabled") collider.setEnabled(false);
+
+    bool expected = GetParam().distance > 0;
+    ASSERT_EQ(rt::raycast({0, 0, 0}, {0, 0, -1}, 30, &hit), expected);
+    if (expected) {
+        EXPECT_NEAR(hit.distance, GetParam().distance, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RayChanges,
+                         ::testing::Values(RayChange{"HolderMoved", 4.5f}, RayChange{"HolderMovedAside", 0},
+                                           RayChange{"HolderTurned", 0}, RayChange{"HolderScaled", 4.75f},
+                                           RayChange{"WallRolled", 9.5f}, RayChange{"SizeChanged", 8.5f},
+                                           RayChange{"CentreChanged", 7.5f},
+                                           RayChange{"MovedUnderAnother", 29.5f},
+                                           RayChange{"HolderHidden", 0}, RayChange{"Disabled", 0}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(Physics, ARayWithoutLengthOrDirectionHitsNothing) {
     box("Wall", {0, 0, -10}, {4, 4, 1});
     EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, 0}, 20));

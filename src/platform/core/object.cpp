@@ -64,6 +64,14 @@ void GameObject::setActive(bool active) {
     }
 }
 
+uint64_t GameObject::placementVersion() const {
+    // Versions are handed out in increasing order, so a change anywhere up the chain raises the most
+    // recent one.
+    uint64_t v = transformVersion_;
+    for (const GameObject* p = parent(); p; p = p->parent()) v = std::max(v, p->transformVersion_);
+    return v;
+}
+
 GameObject* GameObject::parent() const { return parent_.null() ? nullptr : world_->object(parent_); }
 
 Vec3 GameObject::position() const {
@@ -74,6 +82,7 @@ Vec3 GameObject::position() const {
 void GameObject::setPosition(Vec3 pos) {
     const GameObject* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+    transformChanged();
 }
 
 Quat GameObject::rotation() const {
@@ -84,6 +93,7 @@ Quat GameObject::rotation() const {
 void GameObject::setRotation(Quat q) {
     const GameObject* p = parent();
     localRotation_ = p ? (p->rotation().conjugate() * q).normalized() : q.normalized();
+    transformChanged();
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -108,10 +118,12 @@ void GameObject::translate(Vec3 delta, Space space) {
 
 void GameObject::rotate(Vec3 euler, Space space) {
     Quat q = Quat::euler(euler);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        transformChanged();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
@@ -123,6 +135,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     world_->eraseObject(*this);
     parent_ = newParent ? newParent->id_ : Id{};
     hierarchyChanged();
+    transformChanged();
     if (newParent)
         newParent->children_.push_back(id_);
     else
@@ -133,6 +146,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
         auto safe = [](float v, float by) { return std::fabs(by) < 1e-12f ? v : v / by; };
         localScale_ = {safe(scl.x, ps.x), safe(scl.y, ps.y), safe(scl.z, ps.z)};
+        transformChanged();
     }
 }
 

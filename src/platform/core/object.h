@@ -46,13 +46,29 @@ public:
 
     // Transform, local to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        transformChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        transformChanged();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRotation_ = Quat::euler(e);
+        transformChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        transformChanged();
+    }
+    // Grows whenever this object or one of its ancestors is moved, turned, scaled or given another
+    // parent: a value derived from the world placement and stamped with it is right while it is
+    // unchanged.
+    uint64_t placementVersion() const;
 
     // Transform in world space.
     Vec3 position() const;
@@ -101,8 +117,10 @@ private:
     // kept until anything that could change them happens anywhere (showing or hiding an object,
     // moving it to another parent, making or dropping a template).
     static void hierarchyChanged() { ++hierarchyEpoch_; }
+    void transformChanged() { transformVersion_ = ++transformCounter_; }
     void refreshHierarchy() const;
     static inline uint64_t hierarchyEpoch_ = 1;
+    static inline uint64_t transformCounter_ = 0;
 
     World* world_;
     Id id_;
@@ -118,6 +136,7 @@ private:
     std::vector<Id> children_;
     std::vector<Component*> components_; // owned by the World
     mutable uint64_t hierarchyStamp_ = 0;
+    uint64_t transformVersion_ = ++transformCounter_; // when its own placement or parent last changed
     mutable bool chainActive_ = false; // this object and every ancestor are active
     mutable bool inTemplate_ = false;
 };

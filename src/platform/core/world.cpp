@@ -208,6 +208,7 @@ void World::copyTree(const GameObject& from, GameObject* parent, std::vector<std
     to.localPosition_ = from.localPosition_;
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;
+    to.transformChanged();
     map.emplace_back(from.id_, to.id_);
     for (const Component* c : from.components_) {
         Component& copy = adopt(to, c->class_->clone(*c), *c->class_);
@@ -249,6 +250,7 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     if (!parent) {
         root->localPosition_ = pos;
         root->localRotation_ = rot;
+        root->transformChanged();
     }
     // Object fields store the object's id; component fields store the owning object's id too, so
     // one map of object ids covers both.

@@ -84,4 +84,17 @@ Shape CapsuleCollider::worldShape() const {
     return shape;
 }
 
+Collider::ShapeInputs BoxCollider::shapeInputs() const {
+    return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+}
+
+Collider::ShapeInputs SphereCollider::shapeInputs() const {
+    return {center.x, center.y, center.z, radius, 0, 0, 0, 0};
+}
+
+Collider::ShapeInputs CapsuleCollider::shapeInputs() const {
+    return {center.x, center.y, center.z, radius, height, static_cast<float>(std::clamp(direction, 0, 2)),
+            0,        0};
+}
+
 } // namespace rt

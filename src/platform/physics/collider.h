@@ -2,6 +2,7 @@
 // units (the object's scale and rotation apply).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -21,6 +22,10 @@ public:
 
     // The volume in world space, as it stands now.
     virtual Shape worldShape() const = 0;
+    // Every field the volume is made from besides the object's placement: while these and the
+    // placements stay the same, so does worldShape().
+    using ShapeInputs = std::array<float, 8>;
+    virtual ShapeInputs shapeInputs() const = 0;
     // The body this collider belongs to: on its object or the nearest up the hierarchy; null if static.
     Rigidbody* attachedRigidbody() const;
 
@@ -40,12 +45,14 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
     Shape worldShape() const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     Shape worldShape() const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -54,6 +61,7 @@ public:
     float height = 2;  // end to end, caps included
     int direction = 1; // axis of the object it lies along: 0 x, 1 y, 2 z
     Shape worldShape() const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 } // namespace rt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "platform/core/object.h"
@@ -16,6 +17,9 @@ constexpr float kTouch = 0.01f;     // nearer than this, two solids are touching
 constexpr float kStillSpeed = 0.1f; // slower than this for kStillSteps, a body falls asleep
 constexpr int kStillSteps = 25;
 constexpr float kMatch = 0.05f; // a contact point this near last step's carries its push over
+// Rays skip colliders whose box they miss by more than rounding could account for.
+constexpr float kRayCullPad = 0.01f;
+constexpr float kRayCullScale = 1e-4f;
 
 bool isDynamic(const Rigidbody* body) { return body && !body->isKinematic; }
 
@@ -98,6 +102,7 @@ void PhysicsSystem::add(Collider& collider) {
     if (!scanned_) return;
     if (collider.order_.value == 0) collider.order_.value = nextOrder_++;
     colliders_.emplace_back(&collider);
+    shapes_.emplace_back();
 }
 
 void PhysicsSystem::add(Rigidbody& body) {
@@ -115,8 +120,28 @@ void PhysicsSystem::refresh(World& world) {
             if (auto* body = dynamic_cast<Rigidbody*>(c)) add(*body);
         }
     }
+    size_t known = colliders_.size();
     std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.get(); });
     std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.get(); });
+    if (colliders_.size() != known || shapes_.size() != colliders_.size())
+        shapes_.assign(colliders_.size(), {});
+}
+
+const Shape& PhysicsSystem::shapeOf(size_t i, const Collider& c) {
+    KnownShape& k = shapes_[i];
+    Collider::ShapeInputs inputs = c.shapeInputs();
+    uint64_t placement = c.gameObject().placementVersion();
+    if (k.placement != placement || std::memcmp(&k.inputs, &inputs, sizeof inputs) != 0) {
+        k.placement = placement;
+        k.inputs = inputs;
+        k.shape = c.worldShape();
+        Bounds b = boundsOf(k.shape);
+        float extent = std::max({std::abs(b.lo.x), std::abs(b.lo.y), std::abs(b.lo.z), std::abs(b.hi.x),
+                                 std::abs(b.hi.y), std::abs(b.hi.z)});
+        Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
+        k.bounds = {b.lo - pad, b.hi + pad};
+    }
+    return k.shape;
 }
 
 void PhysicsSystem::wake(Rigidbody& body) {
@@ -176,10 +201,10 @@ void PhysicsSystem::prepareBodies(float dt) {
 void PhysicsSystem::gather(float dt) {
     entries_.clear();
     std::vector<Vec3> weighted(solverBodies_.size());
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].get();
         if (!inScene(*c) || c->gameObject().destroyed()) continue;
-        Entry e{c, c->attachedRigidbody(), nullptr, 0, c->worldShape(), {}, {}, 0};
+        Entry e{c, c->attachedRigidbody(), nullptr, 0, shapeOf(i, *c), {}, {}, 0};
         if (e.body && e.body->sim_.step != step_) e.body = nullptr; // not awake yet
         e.owner = e.body ? &e.body->gameObject() : &c->gameObject();
         if (e.body) {
@@ -421,6 +446,7 @@ void PhysicsSystem::deliver(World& world) {
 
 void PhysicsSystem::sceneUnloading(World&) {
     colliders_.clear();
+    shapes_.clear();
     bodies_.clear();
     scanned_ = false;
     touching_.clear();
@@ -435,12 +461,21 @@ bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float max
     if (len < 1e-9f || !(maxDistance > 0)) return false;
     refresh(world);
     Vec3 dir = direction * (1 / len);
+    // Whatever the ray can hit lies in the box around its length.
+    Vec3 end = origin + dir * maxDistance;
+    float extent = std::max({std::abs(origin.x), std::abs(origin.y), std::abs(origin.z), std::abs(end.x),
+                             std::abs(end.y), std::abs(end.z)});
+    Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
+    Bounds reach{Vec3{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)} - pad,
+                 Vec3{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)} + pad};
     float best = -1;
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].get();
         if (!inScene(*c) || c->gameObject().destroyed()) continue;
+        const Shape& shape = shapeOf(i, *c);
+        if (!reach.overlaps(shapes_[i].bounds)) continue;
         Vec3 normal;
-        float t = rayDistance(c->worldShape(), origin, dir, &normal);
+        float t = rayDistance(shape, origin, dir, &normal);
         if (t < 0 || t > maxDistance || (best >= 0 && t >= best)) continue;
         best = t;
         if (hit) {

@@ -73,6 +73,8 @@ private:
     };
 
     void refresh(World& world);
+    // The world shape of colliders_[i], kept while neither the placements nor its fields change.
+    const Shape& shapeOf(size_t i, const Collider& c);
     void finishBodies();
     // Lets the solver move body i this step.
     void activate(int i);
@@ -87,6 +89,13 @@ private:
     void deliver(World& world);
 
     std::vector<Ref<Collider>> colliders_;
+    struct KnownShape {
+        uint64_t placement = 0; // the object's placement version it was made from; 0 before it is made
+        Collider::ShapeInputs inputs{};
+        Shape shape;
+        Bounds bounds{}; // a little larger than the shape, for culling rays
+    };
+    std::vector<KnownShape> shapes_; // parallel to colliders_
     std::vector<Ref<Rigidbody>> bodies_;
     bool scanned_ = false;
     uint64_t nextOrder_ = 1;
