@@ -24,13 +24,6 @@ struct Box {
     Vec3 lo, hi;
 };
 
-// A unit cube placed at `position`, turned by `rotation`, scaled by `scale` and grown by `margin`.
-struct Block {
-    Vec3 centre;
-    Vec3 axes[3];
-    Vec3 half;
-};
-
 Block blockOf(Vec3 position, Quat rotation, Vec3 scale, float margin) {
     return {position,
             {rotation * Vec3{1, 0, 0}, rotation * Vec3{0, 1, 0}, rotation * Vec3{0, 0, 1}},
@@ -217,8 +210,7 @@ void Bot::foresee(const GameObject& o, Tracked& t) const {
         else
             p += step;
         r = turn * r;
-        t.path.push_back(p);
-        t.turns.push_back(r);
+        t.blocks.push_back(blockOf(p, r, t.now.scale, tuning_.margin));
     }
 }
 
@@ -242,7 +234,7 @@ int Bot::firstContact(bool holding) const {
         Box body{{p.x - kRunnerRadius, p.y - kRunnerBelow, p.z - kRunnerRadius},
                  {p.x + kRunnerRadius, p.y + kRunnerAbove, p.z + kRunnerRadius}};
         for (const auto& [id, t] : tracked_) {
-            if (overlaps(body, blockOf(t.path[f - 1], t.turns[f - 1], t.now.scale, tuning_.margin))) return f;
+            if (overlaps(body, t.blocks[f - 1])) return f;
         }
     }
     return 0;

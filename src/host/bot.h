@@ -11,6 +11,13 @@
 
 namespace rt::host {
 
+// A unit cube placed, turned, scaled and grown by a margin: where an obstacle may not be met.
+struct Block {
+    Vec3 centre;
+    Vec3 axes[3];
+    Vec3 half;
+};
+
 struct BotTuning {
     int horizonFrames = 70;  // how far ahead the run is foreseen
     float margin = 4;        // world units kept between the runner and an obstacle
@@ -37,8 +44,7 @@ private:
     };
     struct Tracked {
         Pose now, before;
-        std::vector<Vec3> path;  // foreseen positions, one a frame from the next frame on
-        std::vector<Quat> turns; // foreseen rotations
+        std::vector<Block> blocks; // foreseen placements grown by the margin, one a frame from the next on
     };
 
     bool tapChild(const std::string& panel, const std::string& button);
