@@ -16,6 +16,20 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
     return nullptr;
 }
 
+void ClassInfo::addField(std::string n, std::string kind, FieldInfo::Getter get, FieldInfo::Setter set,
+                         const MemberBytes& member) {
+    fields.push_back(FieldInfo{std::move(n), std::move(kind), get, set, member});
+}
+
+void ClassInfo::addOp(std::string n, std::string argKind, OpInfo::Caller call, const MemberBytes& member) {
+    ops.push_back(OpInfo{std::move(n), std::move(argKind), call, member});
+}
+
+void ClassInfo::addStatic(const StaticInstance& slot) {
+    statics.push_back(slot);
+    staticInstance = slot;
+}
+
 Registry& Registry::instance() {
     static Registry r;
     return r;
@@ -36,7 +50,7 @@ ClassInfo& Registry::add(std::string name) {
 
 void Registry::clearStatics() const {
     for (const auto& [name, info] : classes_)
-        for (const auto& clear : info->onSceneUnload) clear();
+        for (const StaticInstance& slot : info->statics) slot.clear();
 }
 
 } // namespace rt

@@ -10,7 +10,8 @@
 // the driver's `set`, `call` and `dump` use it.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,17 +25,71 @@
 
 namespace rt {
 
+// The member pointers a field or an operation works through (a data member, a method, or a getter and
+// setter pair), kept as bytes. With them each registration costs one or two small plain functions,
+// made per member by the class builder, instead of type-erased callables with their copies, tables
+// and type names: the registry is most of what the browser download would otherwise carry.
+class MemberBytes {
+public:
+    MemberBytes() = default;
+    template <class P> static MemberBytes of(const P& pointers) {
+        static_assert(sizeof(P) <= kSize && std::is_trivially_copyable_v<P>);
+        MemberBytes m;
+        std::memcpy(m.bytes_, &pointers, sizeof(P));
+        return m;
+    }
+    template <class P> P as() const {
+        P pointers;
+        std::memcpy(&pointers, bytes_, sizeof(P));
+        return pointers;
+    }
+
+private:
+    static constexpr std::size_t kSize = 2 * sizeof(void(Component::*)());
+    alignas(void (Component::*)()) unsigned char bytes_[kSize] = {};
+};
+
 struct FieldInfo {
+    using Getter = Value (*)(const Component&, const MemberBytes&);
+    using Setter = void (*)(Component&, const Value&, const MemberBytes&);
+
     std::string name;
     std::string kind; // "bool", "int", "float", "string", "vec3", "color", "object", "component:Slider", ...
-    std::function<Value(const Component&)> get;
-    std::function<void(Component&, const Value&)> set; // raises FormatError or MissingReference
+    Getter getter = nullptr;
+    Setter setter = nullptr;
+    MemberBytes member;
+
+    Value get(const Component& c) const { return getter(c, member); }
+    // Raises FormatError or MissingReference.
+    void set(Component& c, const Value& v) const { setter(c, v, member); }
 };
 
 struct OpInfo {
+    using Caller = void (*)(Component&, const Value&, const MemberBytes&);
+
     std::string name;
     std::string argKind; // "" for none, else a field kind
-    std::function<void(Component&, const Value&)> call;
+    Caller caller = nullptr;
+    MemberBytes member;
+
+    void call(Component& c, const Value& arg) const { caller(c, arg, member); }
+};
+
+// A class's static-instance slot: cleared when the scene unloads, so no static outlives its
+// component, and read by the driver to find the current instance.
+class StaticInstance {
+public:
+    StaticInstance() = default;
+    StaticInstance(void* slot, void (*clear)(void*), Id (*read)(const void*))
+        : slot_(slot), clear_(clear), read_(read) {}
+    explicit operator bool() const { return slot_ != nullptr; }
+    Id operator()() const { return read_(slot_); }
+    void clear() const { clear_(slot_); }
+
+private:
+    void* slot_ = nullptr;
+    void (*clear_)(void*) = nullptr;
+    Id (*read_)(const void*) = nullptr;
 };
 
 struct ClassInfo {
@@ -42,15 +97,19 @@ struct ClassInfo {
     int executionOrder = 0; // lower runs first in each phase
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
-    std::function<std::unique_ptr<Component>()> create;
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
-    // Static-instance slot cleared when the scene unloads, so no static outlives its component.
-    std::vector<std::function<void()>> onSceneUnload;
-    // The component the class's static instance names, when it has one.
-    std::function<Id()> staticInstance;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    // Every static-instance slot the class registered; the last one names its static instance.
+    std::vector<StaticInstance> statics;
+    StaticInstance staticInstance;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
+    // Out of line, so each registration is one call rather than the vector's growth code inlined.
+    void addField(std::string name, std::string kind, FieldInfo::Getter get, FieldInfo::Setter set,
+                  const MemberBytes& member);
+    void addOp(std::string name, std::string argKind, OpInfo::Caller call, const MemberBytes& member);
+    void addStatic(const StaticInstance& slot);
 };
 
 class Registry {
@@ -88,10 +147,16 @@ public:
     requires std::is_base_of_v<B, T>
     void field(std::string name, M B::*member) {
         using Traits = FieldTraits<M>;
-        info_.fields.push_back(FieldInfo{
+        using P = M B::*;
+        info_.addField(
             std::move(name), Traits::kind(),
-            [member](const Component& c) { return Traits::get(static_cast<const T&>(c).*member); },
-            [member](Component& c, const Value& v) { Traits::set(static_cast<T&>(c).*member, v); }});
+            [](const Component& c, const MemberBytes& m) {
+                return Traits::get(static_cast<const T&>(c).*(m.as<P>()));
+            },
+            [](Component& c, const Value& v, const MemberBytes& m) {
+                Traits::set(static_cast<T&>(c).*(m.as<P>()), v);
+            },
+            MemberBytes::of(member));
     }
 
     // A field read and written through the class's own accessors, for values the class keeps in
@@ -99,50 +164,74 @@ public:
     template <class V, class B>
     requires std::is_base_of_v<B, T>
     void property(std::string name, V (B::*getter)() const, void (B::*setter)(V)) {
-        using Traits = FieldTraits<std::remove_cvref_t<V>>;
-        info_.fields.push_back(FieldInfo{
+        using Stored = std::remove_cvref_t<V>;
+        using Traits = FieldTraits<Stored>;
+        struct Accessors {
+            V (B::*get)() const;
+            void (B::*set)(V);
+        };
+        info_.addField(
             std::move(name), Traits::kind(),
-            [getter](const Component& c) { return Traits::get((static_cast<const T&>(c).*getter)()); },
-            [setter](Component& c, const Value& v) {
-                std::remove_cvref_t<V> value{};
+            [](const Component& c, const MemberBytes& m) {
+                return Traits::get((static_cast<const T&>(c).*(m.as<Accessors>().get))());
+            },
+            [](Component& c, const Value& v, const MemberBytes& m) {
+                Stored value{};
                 Traits::set(value, v);
-                (static_cast<T&>(c).*setter)(value);
-            }});
+                (static_cast<T&>(c).*(m.as<Accessors>().set))(value);
+            },
+            MemberBytes::of(Accessors{getter, setter}));
     }
 
     template <class B>
     requires std::is_base_of_v<B, T>
     void op(std::string name, void (B::*method)()) {
-        info_.ops.push_back(
-            {std::move(name), "", [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
+        using P = void (B::*)();
+        info_.addOp(
+            std::move(name), "",
+            [](Component& c, const Value&, const MemberBytes& m) { (static_cast<T&>(c).*(m.as<P>()))(); },
+            MemberBytes::of(method));
     }
     template <class A, class B>
     requires std::is_base_of_v<B, T>
     void op(std::string name, void (B::*method)(A)) {
+        using P = void (B::*)(A);
         using Arg = std::remove_cvref_t<A>;
         using Traits = FieldTraits<Arg>;
-        info_.ops.push_back({std::move(name), Traits::kind(), [method](Component& c, const Value& v) {
-                                 Arg arg{};
-                                 Traits::set(arg, v);
-                                 (static_cast<T&>(c).*method)(arg);
-                             }});
+        info_.addOp(
+            std::move(name), Traits::kind(),
+            [](Component& c, const Value& v, const MemberBytes& m) {
+                Arg arg{};
+                Traits::set(arg, v);
+                (static_cast<T&>(c).*(m.as<P>()))(arg);
+            },
+            MemberBytes::of(method));
     }
     // A coroutine operation: calling it starts the routine on the component, as a button would.
     void op(std::string name, Routine (T::*method)()) {
-        info_.ops.push_back({std::move(name), "", [method](Component& c, const Value&) {
-                                 c.startRoutine((static_cast<T&>(c).*method)());
-                             }});
+        using P = Routine (T::*)();
+        info_.addOp(
+            std::move(name), "",
+            [](Component& c, const Value&, const MemberBytes& m) {
+                c.startRoutine((static_cast<T&>(c).*(m.as<P>()))());
+            },
+            MemberBytes::of(method));
     }
 
     // Registers a static instance handle so it is cleared when the scene unloads and the driver can
     // find the current instance through it.
     template <class C> void staticInstance(Ref<C>& slot) {
-        info_.onSceneUnload.push_back([&slot] { slot = Ref<C>{}; });
-        info_.staticInstance = [&slot] { return slot.id(); };
+        info_.addStatic(StaticInstance(
+            &slot, [](void* s) { *static_cast<Ref<C>*>(s) = Ref<C>{}; },
+            [](const void* s) { return static_cast<const Ref<C>*>(s)->id(); }));
     }
     template <class C> void staticInstance(C*& slot) {
-        info_.onSceneUnload.push_back([&slot] { slot = nullptr; });
-        info_.staticInstance = [&slot] { return slot ? slot->id() : Id{}; };
+        info_.addStatic(StaticInstance(
+            &slot, [](void* s) { *static_cast<C**>(s) = nullptr; },
+            [](const void* s) {
+                const C* c = *static_cast<C* const*>(s);
+                return c ? c->id() : Id{};
+            }));
     }
 
 private:
@@ -151,8 +240,10 @@ private:
 
 template <class T> bool registerClass(const char* name, void (*fill)(ClassBuilder<T>&)) {
     ClassInfo& info = Registry::instance().add(name);
-    info.create = [] { return std::make_unique<T>(); };
-    info.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    info.clone = [](const Component& c) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(c));
+    };
     Registry::slot<T>() = &info;
     ClassBuilder<T> builder(info);
     fill(builder);
