@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "flow/GameManager.h"
 #include "flow/PrefKeys.h"
 #include "flow/SceneNames.h"
 #include "flow/UIManager.h"
@@ -83,6 +84,8 @@ void GoogleAdMobController::start() {
                [status](GoogleAdMobController& c) { c.HandleInitCompleteAction(status); });
     });
 }
+
+void GoogleAdMobController::update() { restoreOfferedCoins(); }
 
 void GoogleAdMobController::HandleInitCompleteAction(const rt::ads::InitStatus& initstatus) {
     (void)initstatus;
@@ -218,8 +221,23 @@ void GoogleAdMobController::doubleCoins() {
     long long doubled = 2LL * rt::parseInt(label.text);
     if (doubled > INT_MAX || doubled < INT_MIN)
         throw rt::FormatError("the doubled coin amount " + rt::formatInt(doubled) + " does not fit");
-    // Nothing puts the base amount back: later wins in this scene offer, and pay, the doubled one.
+    if (!coinsDoubled_) {
+        baseCoinText_ = label.text;
+        GameManager* game = GameManager::GameControl.get();
+        doubledOnLevel_ = game ? game->existingLevel.id() : rt::Id{};
+        coinsDoubled_ = true;
+    }
     label.text = rt::formatInt(doubled);
+}
+
+void GoogleAdMobController::restoreOfferedCoins() {
+    if (!coinsDoubled_) return;
+    GameManager* game = GameManager::GameControl.get();
+    if (!game || game->existingLevel.id() == doubledOnLevel_) return;
+    coinsDoubled_ = false;
+    WinCoinScript* win = WinCoinScript::winCoinScript.get();
+    rt::Text* label = win ? win->gainedCoin.get() : nullptr;
+    if (label) label->text = baseCoinText_;
 }
 
 void GoogleAdMobController::OnApplicationPause(bool paused) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -38,6 +39,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
 
     void ShowInterstitialAd();
     // Shows a loaded rewarded advert and loads the next one at once; nothing when none has loaded.
@@ -66,4 +68,10 @@ private:
     void revive();
     void extraBalls();
     void doubleCoins();
+    void restoreOfferedCoins();
+
+    // The doubled coin offer and the level it was doubled on: a new level offers the base amount again.
+    std::string baseCoinText_;
+    rt::Id doubledOnLevel_{};
+    bool coinsDoubled_ = false;
 };

@@ -182,7 +182,7 @@ TEST(GoogleAdMobControllerTest, TheVisiblePanelsPickTheOutcome) {
     }
 }
 
-TEST(GoogleAdMobControllerTest, DoubleCoinsTwiceOnOnePanelAndTheNextLevelStillOffersTheDoubledAmount) {
+TEST(GoogleAdMobControllerTest, DoubleCoinsTwiceOnOnePanelThenTheNextLevelOffersTheBaseAmount) {
     AdScene scene;
     scene.show("00010000");
     scene.earnReward();
@@ -191,7 +191,7 @@ TEST(GoogleAdMobControllerTest, DoubleCoinsTwiceOnOnePanelAndTheNextLevelStillOf
     EXPECT_EQ(scene.offer(), "200");
     scene.manager().SetLevel(1);
     scene.frames(1);
-    EXPECT_EQ(scene.offer(), "200");
+    EXPECT_EQ(scene.offer(), "50");
 }
 
 TEST(GoogleAdMobControllerTest, AnOfferThatIsNoNumberStaysAsItIsAndIsLogged) {
