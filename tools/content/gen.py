@@ -135,8 +135,11 @@ def thrower_balls():
             obj("BotShot", comps=[comp("BotShooting", botCharacter=ref("Thrower"), ball=ref("BotBall"))]),
             obj("BotBall", active=False, pos=[THROWER_X, 130, FINISH_Z - 40],
                 comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=5),
+                       # The opponent's one shot ticks its icon once: the ball goes at its first strike,
+                       # so bouncing on into other targets cannot tick past the icons.
                        comp("SceneEvent", otherTag="BotObstacle",
-                            onContact=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "TickEnemy")])])]
+                            onContact=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "TickEnemy"),
+                                       hide("BotBall")])])]
 
 
 def figure_size():
