@@ -134,8 +134,12 @@ const Shape& PhysicsSystem::shapeOf(size_t i, const Collider& c) {
     if (k.placement != placement || std::memcmp(&k.inputs, &inputs, sizeof inputs) != 0) {
         k.placement = placement;
         k.inputs = inputs;
-        k.shape = c.worldShape();
+        Shape shape = c.worldShape();
+        if (k.made != 0 && std::memcmp(&shape, &k.shape, sizeof shape) == 0) return k.shape;
+        k.shape = shape;
+        k.made = nextShape_++;
         Bounds b = boundsOf(k.shape);
+        k.box = b;
         float extent = std::max({std::abs(b.lo.x), std::abs(b.lo.y), std::abs(b.lo.z), std::abs(b.hi.x),
                                  std::abs(b.hi.y), std::abs(b.hi.z)});
         Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
@@ -204,7 +208,8 @@ void PhysicsSystem::gather(float dt) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].get();
         if (!inScene(*c) || c->gameObject().destroyed()) continue;
-        Entry e{c, c->attachedRigidbody(), nullptr, 0, shapeOf(i, *c), {}, {}, 0};
+        const Shape& shape = shapeOf(i, *c);
+        Entry e{c, c->attachedRigidbody(), nullptr, 0, shape, shapes_[i].made, {}, shapes_[i].box, 0};
         if (e.body && e.body->sim_.step != step_) e.body = nullptr; // not awake yet
         e.owner = e.body ? &e.body->gameObject() : &c->gameObject();
         if (e.body) {
@@ -232,7 +237,9 @@ void PhysicsSystem::gather(float dt) {
     for (Entry& e : entries_) {
         const SolverBody& s = solverBodies_[e.solver];
         e.reach = e.body && s.invMass > 0 ? s.v.length() * dt : 0;
-        Bounds b = merged(boundsOf(e.shape), boundsOf(e.shape.moved(e.travel * -1)));
+        // Until now `bounds` holds the box around the shape where it stands.
+        Bounds b =
+            same(e.travel, Vec3{}) ? e.bounds : merged(e.bounds, boundsOf(e.shape.moved(e.travel * -1)));
         Vec3 grow = Vec3::one() * (e.reach + kMargin);
         e.bounds = {b.lo - grow, b.hi + grow};
     }
@@ -288,10 +295,21 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
         return;
     }
     if (!isDynamic(a.body) && !isDynamic(b.body)) return;
-    Manifold m;
     // Speculative reach: how far the two may close on each other within the step.
     Vec3 closing = solverBodies_[a.solver].v - solverBodies_[b.solver].v;
-    bool hit = collide(a.shape, b.shape, kMargin + closing.length() * dt, m);
+    float margin = kMargin + closing.length() * dt;
+    Narrow& known = narrow_[key];
+    if (known.step == 0 || known.madeA != a.made || known.madeB != b.made ||
+        std::memcmp(&known.margin, &margin, sizeof margin) != 0) {
+        known.madeA = a.made;
+        known.madeB = b.made;
+        known.margin = margin;
+        known.manifold = Manifold{};
+        known.hit = collide(a.shape, b.shape, margin, known.manifold);
+    }
+    known.step = step_;
+    bool hit = known.hit;
+    const Manifold& m = known.manifold;
     float nearest = hit ? m.points[0].separation : 1;
     for (int i = 1; i < m.count; ++i) nearest = std::min(nearest, m.points[i].separation);
     // A touching pair stays so until it is clearly apart, so resting neighbours do not flicker.
@@ -329,13 +347,32 @@ void PhysicsSystem::findContacts(float dt) {
     }
     Vec3 spread = hi - lo;
     int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-    std::vector<int> order(entries_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int i, int j) {
+    auto before = [&](int i, int j) {
         float a = comp(entries_[i].bounds.lo, axis), b = comp(entries_[j].bounds.lo, axis);
         if (a != b) return a < b;
         return entries_[i].collider->order_.value < entries_[j].collider->order_.value;
-    });
+    };
+    // The order is total, so last step's, put right by insertion (few move far), is the same as a
+    // fresh sort.
+    bool sameEntries = axis == sortedAxis_ && sortedFor_.size() == entries_.size() &&
+                       std::equal(entries_.begin(), entries_.end(), sortedFor_.begin(),
+                                  [](const Entry& e, const Collider* c) { return e.collider == c; });
+    std::vector<int>& order = sorted_;
+    if (sameEntries) {
+        for (size_t i = 1; i < order.size(); ++i) {
+            int moving = order[i];
+            size_t j = i;
+            for (; j > 0 && before(moving, order[j - 1]); --j) order[j] = order[j - 1];
+            order[j] = moving;
+        }
+    } else {
+        order.resize(entries_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), before);
+        sortedAxis_ = axis;
+        sortedFor_.clear();
+        for (const Entry& e : entries_) sortedFor_.push_back(e.collider);
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         Entry& a = entries_[order[i]];
         float end = comp(a.bounds.hi, axis);
@@ -393,6 +430,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     prepareBodies(dt);
     gather(dt);
     findContacts(dt);
+    std::erase_if(narrow_, [&](const auto& n) { return n.second.step != step_; });
     solveContacts(solverBodies_, constraints_, dt);
     warm_.clear();
     for (size_t i = 0; i < constraints_.size(); ++i) {
@@ -452,7 +490,10 @@ void PhysicsSystem::sceneUnloading(World&) {
     touching_.clear();
     now_.clear();
     warm_.clear();
+    narrow_.clear();
     entries_.clear();
+    sortedFor_.clear();
+    sorted_.clear();
     stepBodies_.clear();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -51,6 +52,7 @@ private:
         GameObject* owner; // the body's object, or the collider's own
         int solver;        // index of its body in the solver, 0 (the ground) when it cannot move
         Shape shape;
+        uint64_t made; // when its shape last changed
         Vec3 travel;   // how far it came since it was last tested (swept from shape - travel)
         Bounds bounds; // covers the travel and the speculative reach
         float reach;   // how far it may move this step
@@ -60,6 +62,21 @@ private:
         uint64_t a, b; // collider orders, a < b
         Kind kind;
         auto operator<=>(const PairKey&) const = default;
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>{}(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^
+                                         static_cast<uint64_t>(k.kind));
+        }
+    };
+    // What two solids' last contact test found, reused while neither shape nor the reach changes:
+    // resting and sleeping neighbours are not tested anew every step.
+    struct Narrow {
+        uint64_t madeA = 0, madeB = 0;
+        float margin = 0;
+        bool hit = false;
+        uint64_t step = 0; // the last step it was asked for
+        Manifold manifold;
     };
     struct Touch {
         Id ownerA, ownerB;   // told of the contact
@@ -93,13 +110,16 @@ private:
         uint64_t placement = 0; // the object's placement version it was made from; 0 before it is made
         Collider::ShapeInputs inputs{};
         Shape shape;
-        Bounds bounds{}; // a little larger than the shape, for culling rays
+        uint64_t made = 0; // when the shape last changed
+        Bounds box{};      // just around the shape
+        Bounds bounds{};   // a little larger than the shape, for culling rays
     };
     std::vector<KnownShape> shapes_; // parallel to colliders_
     std::vector<Ref<Rigidbody>> bodies_;
     bool scanned_ = false;
     uint64_t nextOrder_ = 1;
     uint64_t step_ = 0;
+    uint64_t nextShape_ = 1;
 
     // Working state of a step, kept for its storage.
     std::vector<Rigidbody*> stepBodies_; // parallel to solverBodies_ from index 1
@@ -109,11 +129,15 @@ private:
     std::vector<float> volumes_;   // of its solid colliders
     std::vector<Vec3> inertias_;   // per unit mass, about its own axes
     std::vector<Entry> entries_;
+    std::vector<Collider*> sortedFor_; // the colliders of entries_ when `sorted_` was made
+    std::vector<int> sorted_;          // entries_ along the sweep axis
+    int sortedAxis_ = -1;
     std::vector<ContactConstraint> constraints_;
     std::vector<PairKey> constraintKeys_;
     std::map<PairKey, Touch> now_;
     std::map<PairKey, Touch> touching_;
     std::map<PairKey, Warm> warm_;
+    std::unordered_map<PairKey, Narrow, PairHash> narrow_;
 };
 
 // Adds the physics step to the engine.

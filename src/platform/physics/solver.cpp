@@ -18,18 +18,20 @@ void tangents(Vec3 n, Vec3& t1, Vec3& t2) {
     t2 = cross(n, t1);
 }
 
-float effectiveMass(const SolverBody& a, const SolverBody& b, Vec3 rA, Vec3 rB, Vec3 dir) {
+[[gnu::always_inline]] inline float effectiveMass(const SolverBody& a, const SolverBody& b, Vec3 rA, Vec3 rB,
+                                                  Vec3 dir) {
     Vec3 ra = cross(rA, dir), rb = cross(rB, dir);
     float k = a.invMass + b.invMass + dot(ra, a.applyInvInertia(ra)) + dot(rb, b.applyInvInertia(rb));
     return k > 1e-12f ? 1 / k : 0;
 }
 
-Vec3 relativeVelocity(const SolverBody& a, const SolverBody& b, Vec3 rA, Vec3 rB) {
+[[gnu::always_inline]] inline Vec3 relativeVelocity(const SolverBody& a, const SolverBody& b, Vec3 rA,
+                                                    Vec3 rB) {
     return b.v + cross(b.w, rB) - a.v - cross(a.w, rA);
 }
 
 // Inline here: the solver turns points many times per step.
-Vec3 rotate(Quat q, Vec3 v) {
+[[gnu::always_inline]] inline Vec3 rotate(Quat q, Vec3 v) {
     Vec3 u{q.x, q.y, q.z};
     Vec3 t = cross(u, v) * 2.0f;
     return v + t * q.w + cross(u, t);
@@ -42,7 +44,8 @@ Quat turned(Quat q, Vec3 w, float dt) {
 }
 
 // One push along direction d (index k: 0 normal, 1 and 2 tangents) of size l.
-void push(SolverBody& a, SolverBody& b, const ContactConstraint::Point& p, Vec3 d, int k, float l) {
+[[gnu::always_inline]] inline void push(SolverBody& a, SolverBody& b, const ContactConstraint::Point& p,
+                                        Vec3 d, int k, float l) {
     a.v -= d * (l * a.invMass);
     a.w -= p.spinA[k] * l;
     b.v += d * (l * b.invMass);
