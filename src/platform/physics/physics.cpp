@@ -373,13 +373,28 @@ void PhysicsSystem::findContacts(float dt) {
         sortedFor_.clear();
         for (const Entry& e : entries_) sortedFor_.push_back(e.collider);
     }
+    // Two static colliders never pair, so a static one only looks ahead at the colliders of bodies:
+    // long rows of course pieces side by side cost nothing.
+    withBody_.clear();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (entries_[order[i]].body) withBody_.push_back(i);
+    size_t nextWithBody = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         Entry& a = entries_[order[i]];
         float end = comp(a.bounds.hi, axis);
+        while (nextWithBody < withBody_.size() && withBody_[nextWithBody] <= i) ++nextWithBody;
+        if (!a.body) {
+            for (size_t k = nextWithBody; k < withBody_.size(); ++k) {
+                Entry& b = entries_[order[withBody_[k]]];
+                if (comp(b.bounds.lo, axis) > end) break;
+                if (a.bounds.overlaps(b.bounds)) pair(a, b, dt);
+            }
+            continue;
+        }
         for (size_t j = i + 1; j < order.size(); ++j) {
             Entry& b = entries_[order[j]];
             if (comp(b.bounds.lo, axis) > end) break;
-            if ((!a.body && !b.body) || (a.body && a.body == b.body)) continue;
+            if (a.body == b.body) continue;
             if (!a.bounds.overlaps(b.bounds)) continue;
             pair(a, b, dt);
         }

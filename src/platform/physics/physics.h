@@ -131,6 +131,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Collider*> sortedFor_; // the colliders of entries_ when `sorted_` was made
     std::vector<int> sorted_;          // entries_ along the sweep axis
+    std::vector<size_t> withBody_;     // the places in sorted_ of colliders that belong to bodies
     int sortedAxis_ = -1;
     std::vector<ContactConstraint> constraints_;
     std::vector<PairKey> constraintKeys_;
