@@ -9,7 +9,8 @@ namespace rt {
 
 Ref<GameObject>::Ref(const GameObject* object) : id_(object ? object->id() : Id{}) {}
 
-GameObject::GameObject(World& world, Id id, std::string name) : world_(&world), id_(id), name_(std::move(name)) {}
+GameObject::GameObject(World& world, Id id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -25,6 +26,13 @@ void GameObject::refreshHierarchy() const {
         inTemplate_ = std::find(roots.begin(), roots.end(), id_) != roots.end();
     }
     hierarchyStamp_ = hierarchyEpoch_;
+}
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    world_->unindexTag(*this);
+    tag_ = std::move(tag);
+    world_->indexTag(*this);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -135,6 +143,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     world_->eraseObject(*this);
     parent_ = newParent ? newParent->id_ : Id{};
     hierarchyChanged();
+    attachmentsChanged();
     transformChanged();
     if (newParent)
         newParent->children_.push_back(id_);
@@ -151,8 +160,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
 }
 
 GameObject& GameObject::child(size_t index) const {
-    if (index >= children_.size())
-        throw IndexOutOfRange("child " + std::to_string(index) + " of " + name_);
+    if (index >= children_.size()) throw IndexOutOfRange("child " + std::to_string(index) + " of " + name_);
     return *world_->object(children_[index]);
 }
 

@@ -32,7 +32,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -69,6 +69,9 @@ public:
     // parent: a value derived from the world placement and stamped with it is right while it is
     // unchanged.
     uint64_t placementVersion() const;
+    // Grows whenever a component is added or removed anywhere, or an object is given another parent:
+    // a component found up or down the hierarchy and stamped with it is still the one found.
+    static uint64_t attachmentEpoch() { return attachmentEpoch_; }
 
     // Transform in world space.
     Vec3 position() const;
@@ -117,10 +120,12 @@ private:
     // kept until anything that could change them happens anywhere (showing or hiding an object,
     // moving it to another parent, making or dropping a template).
     static void hierarchyChanged() { ++hierarchyEpoch_; }
+    static void attachmentsChanged() { ++attachmentEpoch_; }
     void transformChanged() { transformVersion_ = ++transformCounter_; }
     void refreshHierarchy() const;
     static inline uint64_t hierarchyEpoch_ = 1;
     static inline uint64_t transformCounter_ = 0;
+    static inline uint64_t attachmentEpoch_ = 1;
 
     World* world_;
     Id id_;
@@ -137,7 +142,7 @@ private:
     std::vector<Component*> components_; // owned by the World
     mutable uint64_t hierarchyStamp_ = 0;
     uint64_t transformVersion_ = ++transformCounter_; // when its own placement or parent last changed
-    mutable bool chainActive_ = false; // this object and every ancestor are active
+    mutable bool chainActive_ = false;                // this object and every ancestor are active
     mutable bool inTemplate_ = false;
 };
 

@@ -43,6 +43,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     slot.object = std::make_unique<GameObject>(*this, id, std::move(name));
     GameObject& o = *slot.object;
     o.serial_ = nextSerial_++;
+    indexTag(o);
     if (parent) {
         o.parent_ = parent->id_;
         parent->children_.push_back(id);
@@ -83,6 +84,7 @@ Component& World::adopt(GameObject& object, std::unique_ptr<Component> c, const 
     slot.component = std::move(c);
     Component* raw = slot.component.get();
     object.components_.push_back(raw);
+    GameObject::attachmentsChanged();
     insertOrdered(ordered_, raw);
     return *raw;
 }
@@ -134,22 +136,39 @@ void World::destroy(GameObject& object) {
 
 void World::destroy(Component& component) { pendingComponentDestroy_.push_back(component.id_); }
 
+namespace {
+
+bool bySerial(const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); }
+
+} // namespace
+
+void World::indexTag(GameObject& o) {
+    std::vector<GameObject*>& list = tagged_[o.tag_];
+    list.insert(std::upper_bound(list.begin(), list.end(), &o, bySerial), &o);
+}
+
+void World::unindexTag(GameObject& o) {
+    auto it = tagged_.find(o.tag_);
+    if (it == tagged_.end()) return;
+    std::vector<GameObject*>& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), &o, bySerial);
+    if (at != list.end() && *at == &o) list.erase(at);
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    GameObject* best = nullptr;
-    for (const ObjectSlot& s : objects_) {
-        GameObject* o = s.object.get();
-        if (o && o->tag_ == tag && o->activeInHierarchy() && (!best || o->serial_ < best->serial_)) best = o;
-    }
-    return best;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (const ObjectSlot& s : objects_) {
-        GameObject* o = s.object.get();
-        if (o && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
-    }
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -202,7 +221,7 @@ void World::copyTree(const GameObject& from, GameObject* parent, std::vector<std
                      std::vector<std::pair<Component*, const Component*>>& comps, GameObject*& root) {
     GameObject& to = createObject(from.name_, parent);
     if (!root) root = &to;
-    to.tag_ = from.tag_;
+    to.setTag(from.tag_);
     to.activeSelf_ = from.activeSelf_;
     GameObject::hierarchyChanged();
     to.localPosition_ = from.localPosition_;
@@ -324,6 +343,7 @@ void World::flushDestroyed() {
         ++slot.generation;
         freeComponents_.push_back(cid.index);
     }
+    if (!pendingComponentDestroy_.empty()) GameObject::attachmentsChanged();
     pendingComponentDestroy_.clear();
     if (pendingDestroy_.empty()) return;
     // Collect whole subtrees first, so a child destroyed with its parent goes once.
@@ -358,8 +378,10 @@ void World::flushDestroyed() {
                              templateRoots_.end());
     }
     GameObject::hierarchyChanged();
+    GameObject::attachmentsChanged();
     for (Id id : doomed) {
         ObjectSlot& slot = objects_[id.index];
+        unindexTag(*slot.object);
         slot.object.reset();
         ++slot.generation;
         freeObjects_.push_back(id.index);

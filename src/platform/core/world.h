@@ -2,6 +2,8 @@
 // for instantiation. It owns them; code holds them through checked handles.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +91,8 @@ private:
     void forget(Component* c);
     void eraseObject(GameObject& o);
     void wakeTree(GameObject& o);
+    void indexTag(GameObject& o);
+    void unindexTag(GameObject& o);
     void copyTree(const GameObject& from, GameObject* parent, std::vector<std::pair<Id, Id>>& map,
                   std::vector<std::pair<Component*, const Component*>>& comps, GameObject*& root);
 
@@ -104,6 +108,9 @@ private:
     std::vector<Id> pendingDestroy_;
     std::vector<Id> pendingComponentDestroy_;
     uint64_t nextSerial_ = 1;
+    // Objects by tag, each list in creation order, templates and objects awaiting destruction
+    // included: tag searches run every frame, over far fewer objects than the world holds.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
 };
 
 template <> struct FieldTraits<TemplateRef> {

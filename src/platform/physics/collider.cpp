@@ -34,7 +34,14 @@ void Collider::awake() {
     if (PhysicsSystem* physics = PhysicsSystem::current()) physics->add(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    uint64_t now = GameObject::attachmentEpoch();
+    if (body_.stamp != now) {
+        body_.body = gameObject().getComponentInParent<Rigidbody>();
+        body_.stamp = now;
+    }
+    return body_.body;
+}
 
 namespace {
 

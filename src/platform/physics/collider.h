@@ -39,6 +39,16 @@ private:
         Order& operator=(const Order&) { return *this; }
         uint64_t value = 0;
     } order_;
+    // The body found last and when: the search runs for every collider every step, while bodies are
+    // added, removed or re-parented only now and then. A copy searches anew.
+    struct BodyCache {
+        BodyCache() = default;
+        BodyCache(const BodyCache&) {}
+        BodyCache& operator=(const BodyCache&) { return *this; }
+        Rigidbody* body = nullptr;
+        uint64_t stamp = 0;
+    };
+    mutable BodyCache body_;
 };
 
 class BoxCollider : public Collider {
