@@ -4,16 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/geometry.h"
+
 namespace rt {
+
+using namespace geometry;
+
 namespace {
-
-constexpr float kTiny = 1e-6f;
-
-float comp(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
-
-Vec3 boxAxis(const Shape& box, int i) {
-    return box.rotation * (i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
-}
 
 // A box's axes, worked out once per test.
 struct Axes {
@@ -29,47 +26,6 @@ void add(Manifold& m, Vec3 onA, Vec3 onB) {
     m.points[m.count++] = {onA, onB, dot(onB - onA, m.normal)};
 }
 
-Vec3 closestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
-    Vec3 ab = b - a;
-    float len2 = dot(ab, ab);
-    if (len2 < kTiny) return a;
-    return a + ab * std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f);
-}
-
-void closestBetweenSegments(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2) {
-    Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    float a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
-    float s = 0, t = 0;
-    if (a <= kTiny && e <= kTiny) {
-        c1 = p1;
-        c2 = p2;
-        return;
-    }
-    if (a <= kTiny) {
-        t = std::clamp(f / e, 0.0f, 1.0f);
-    } else {
-        float c = dot(d1, r);
-        if (e <= kTiny) {
-            s = std::clamp(-c / a, 0.0f, 1.0f);
-        } else {
-            float b = dot(d1, d2), denom = a * e - b * b;
-            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = std::clamp(-c / a, 0.0f, 1.0f);
-            } else if (t > 1) {
-                t = 1;
-                s = std::clamp((b - c) / a, 0.0f, 1.0f);
-            }
-        }
-    }
-    c1 = p1 + d1 * s;
-    c2 = p2 + d2 * t;
-}
-
-// Spheres or capsules: their cores' nearest points; two points for capsules lying side by side, so
-// a capsule resting on another does not roll off a single point.
 bool roundRound(const Shape& a, const Shape& b, float margin, Manifold& m) {
     Vec3 ca, cb;
     closestBetweenSegments(a.a, a.b, b.a, b.b, ca, cb);
@@ -93,32 +49,6 @@ bool roundRound(const Shape& a, const Shape& b, float margin, Manifold& m) {
     return true;
 }
 
-Vec3 toLocal(const Shape& box, Vec3 p) { return box.rotation.conjugate() * (p - box.a); }
-
-Vec3 clampToBox(const Shape& box, Vec3 l) {
-    return {std::clamp(l.x, -box.half.x, box.half.x), std::clamp(l.y, -box.half.y, box.half.y),
-            std::clamp(l.z, -box.half.z, box.half.z)};
-}
-
-float distanceToBox(const Shape& box, Vec3 p) {
-    Vec3 l = toLocal(box, p);
-    return (l - clampToBox(box, l)).length();
-}
-
-// The point of a segment nearest a box: the distance along it is convex, so a ternary search finds it.
-Vec3 segmentPointNearestBox(const Shape& box, Vec3 a, Vec3 b) {
-    if (distance(a, b) < kTiny) return a;
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 24; ++i) {
-        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (distanceToBox(box, lerp(a, b, m1)) <= distanceToBox(box, lerp(a, b, m2)))
-            hi = m2;
-        else
-            lo = m1;
-    }
-    return lerp(a, b, (lo + hi) / 2);
-}
-
 // A sphere of the round shape at core point p against the box: normal from the box outward, the
 // surface points, and the separation. False beyond the margin.
 bool sphereBox(const Shape& box, Vec3 p, float radius, float margin, Vec3& normal, Vec3& onBox,
@@ -136,13 +66,13 @@ bool sphereBox(const Shape& box, Vec3 p, float radius, float margin, Vec3& norma
         int best = 0;
         float room = std::numeric_limits<float>::max();
         for (int i = 0; i < 3; ++i) {
-            float r = comp(box.half, i) - std::abs(comp(l, i));
+            float r = component(box.half, i) - std::abs(component(l, i));
             if (r < room) {
                 room = r;
                 best = i;
             }
         }
-        normal = boxAxis(box, best) * (comp(l, best) >= 0 ? 1.0f : -1.0f);
+        normal = boxAxis(box, best) * (component(l, best) >= 0 ? 1.0f : -1.0f);
         onBox = p + normal * room;
     }
     onRound = p - normal * radius;
@@ -151,7 +81,7 @@ bool sphereBox(const Shape& box, Vec3 p, float radius, float margin, Vec3& norma
 
 // A round shape (first) against a box (second).
 bool roundBox(const Shape& round, const Shape& box, float margin, Manifold& m) {
-    Vec3 nearest = segmentPointNearestBox(box, round.a, round.b);
+    Vec3 nearest = segmentPointNearestBox(box, round.a, round.b, 24);
     Vec3 normal, onBox, onRound;
     if (!sphereBox(box, nearest, round.radius, margin, normal, onBox, onRound)) return false;
     m.normal = -normal;
@@ -170,8 +100,8 @@ bool roundBox(const Shape& round, const Shape& box, float margin, Manifold& m) {
 // The four corners of a box's face along axis i, side s (+1/-1).
 void faceCorners(const Shape& box, int i, float s, Vec3 out[4]) {
     int j = (i + 1) % 3, k = (i + 2) % 3;
-    Vec3 c = box.a + boxAxis(box, i) * (s * comp(box.half, i));
-    Vec3 u = boxAxis(box, j) * comp(box.half, j), v = boxAxis(box, k) * comp(box.half, k);
+    Vec3 c = box.a + boxAxis(box, i) * (s * component(box.half, i));
+    Vec3 u = boxAxis(box, j) * component(box.half, j), v = boxAxis(box, k) * component(box.half, k);
     out[0] = c + u + v;
     out[1] = c - u + v;
     out[2] = c - u - v;
@@ -208,11 +138,11 @@ void faceContact(const Shape& ref, int i, Vec3 n, const Shape& inc, float margin
     for (int side = 1; side <= 2 && count > 0; ++side) {
         int j = (i + side) % 3;
         Vec3 ax = boxAxis(ref, j);
-        float h = comp(ref.half, j), c = dot(ref.a, ax);
+        float h = component(ref.half, j), c = dot(ref.a, ax);
         count = clipPolygon(poly, count, ax, c + h, tmp);
         count = clipPolygon(tmp, count, -ax, -(c - h), poly);
     }
-    float faceLevel = dot(ref.a, n) + comp(ref.half, i);
+    float faceLevel = dot(ref.a, n) + component(ref.half, i);
     Vec3 kept[16];
     float sep[16];
     int k = 0;
@@ -315,11 +245,12 @@ bool boxBox(const Shape& a, const Shape& b, float margin, Manifold& m) {
         Vec3 ea = a.a, eb = b.a;
         for (int k = 0; k < 3; ++k) {
             if (k != edgeI)
-                ea += boxAxis(a, k) * (comp(a.half, k) * (dot(boxAxis(a, k), n) > 0 ? 1.0f : -1.0f));
+                ea += boxAxis(a, k) * (component(a.half, k) * (dot(boxAxis(a, k), n) > 0 ? 1.0f : -1.0f));
             if (k != edgeJ)
-                eb += boxAxis(b, k) * (comp(b.half, k) * (dot(boxAxis(b, k), n) > 0 ? -1.0f : 1.0f));
+                eb += boxAxis(b, k) * (component(b.half, k) * (dot(boxAxis(b, k), n) > 0 ? -1.0f : 1.0f));
         }
-        Vec3 da = boxAxis(a, edgeI) * comp(a.half, edgeI), db = boxAxis(b, edgeJ) * comp(b.half, edgeJ);
+        Vec3 da = boxAxis(a, edgeI) * component(a.half, edgeI),
+             db = boxAxis(b, edgeJ) * component(b.half, edgeJ);
         Vec3 pa, pb;
         closestBetweenSegments(ea - da, ea + da, eb - db, eb + db, pa, pb);
         m.normal = n;

@@ -4,83 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/geometry.h"
+
 namespace rt {
+
+using namespace geometry;
+
 namespace {
-
-constexpr float kTiny = 1e-6f;
-
-Vec3 axis(const Shape& box, int i) {
-    return box.rotation * (i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
-}
-
-float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
-
-Vec3 toLocal(const Shape& box, Vec3 p) { return box.rotation.conjugate() * (p - box.a); }
-
-Vec3 clampToBox(const Shape& box, Vec3 local) {
-    return {std::clamp(local.x, -box.half.x, box.half.x), std::clamp(local.y, -box.half.y, box.half.y),
-            std::clamp(local.z, -box.half.z, box.half.z)};
-}
-
-Vec3 closestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
-    Vec3 ab = b - a;
-    float len2 = dot(ab, ab);
-    if (len2 < kTiny) return a;
-    return a + ab * std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f);
-}
-
-// Closest points between segments p1-q1 and p2-q2.
-void closestBetweenSegments(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2) {
-    Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    float a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
-    float s = 0, t = 0;
-    if (a <= kTiny && e <= kTiny) {
-        c1 = p1;
-        c2 = p2;
-        return;
-    }
-    if (a <= kTiny) {
-        t = std::clamp(f / e, 0.0f, 1.0f);
-    } else {
-        float c = dot(d1, r);
-        if (e <= kTiny) {
-            s = std::clamp(-c / a, 0.0f, 1.0f);
-        } else {
-            float b = dot(d1, d2), denom = a * e - b * b;
-            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = std::clamp(-c / a, 0.0f, 1.0f);
-            } else if (t > 1) {
-                t = 1;
-                s = std::clamp((b - c) / a, 0.0f, 1.0f);
-            }
-        }
-    }
-    c1 = p1 + d1 * s;
-    c2 = p2 + d2 * t;
-}
-
-float distanceToBox(const Shape& box, Vec3 p) {
-    Vec3 local = toLocal(box, p);
-    return (local - clampToBox(box, local)).length();
-}
-
-// The point of segment a-b nearest the box: the distance along it is convex, so a ternary search
-// finds it.
-Vec3 segmentPointNearestBox(const Shape& box, Vec3 a, Vec3 b) {
-    if (distance(a, b) < kTiny) return a;
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 40; ++i) {
-        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (distanceToBox(box, lerp(a, b, m1)) <= distanceToBox(box, lerp(a, b, m2)))
-            hi = m2;
-        else
-            lo = m1;
-    }
-    return lerp(a, b, (lo + hi) / 2);
-}
 
 bool roundRound(const Shape& s1, const Shape& s2, Penetration* out) {
     Vec3 c1, c2;
@@ -96,7 +26,7 @@ bool roundRound(const Shape& s1, const Shape& s2, Penetration* out) {
 }
 
 bool roundBox(const Shape& round, const Shape& box, Penetration* out) {
-    Vec3 p = segmentPointNearestBox(box, round.a, round.b);
+    Vec3 p = segmentPointNearestBox(box, round.a, round.b, 40);
     Vec3 local = toLocal(box, p);
     Vec3 inside = clampToBox(box, local);
     Vec3 gap = local - inside;
@@ -121,7 +51,7 @@ bool roundBox(const Shape& round, const Shape& box, Penetration* out) {
             }
         }
         float sign = component(local, best) >= 0 ? 1.0f : -1.0f;
-        out->normal = axis(box, best) * sign;
+        out->normal = boxAxis(box, best) * sign;
         out->depth = bestRoom + round.radius;
     }
     return true;
@@ -131,11 +61,11 @@ bool roundBox(const Shape& round, const Shape& box, Penetration* out) {
 bool boxBox(const Shape& b1, const Shape& b2, Penetration* out) {
     Vec3 axes[15];
     int n = 0;
-    for (int i = 0; i < 3; ++i) axes[n++] = axis(b1, i);
-    for (int i = 0; i < 3; ++i) axes[n++] = axis(b2, i);
+    for (int i = 0; i < 3; ++i) axes[n++] = boxAxis(b1, i);
+    for (int i = 0; i < 3; ++i) axes[n++] = boxAxis(b2, i);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            Vec3 c = cross(axis(b1, i), axis(b2, j));
+            Vec3 c = cross(boxAxis(b1, i), boxAxis(b2, j));
             if (c.length() > 1e-4f) axes[n++] = c.normalized();
         }
     Vec3 between = b1.a - b2.a;
@@ -145,8 +75,8 @@ bool boxBox(const Shape& b1, const Shape& b2, Penetration* out) {
         Vec3 ax = axes[k];
         float r1 = 0, r2 = 0;
         for (int i = 0; i < 3; ++i) {
-            r1 += component(b1.half, i) * std::abs(dot(axis(b1, i), ax));
-            r2 += component(b2.half, i) * std::abs(dot(axis(b2, i), ax));
+            r1 += component(b1.half, i) * std::abs(dot(boxAxis(b1, i), ax));
+            r2 += component(b2.half, i) * std::abs(dot(boxAxis(b2, i), ax));
         }
         float d = dot(between, ax);
         float depth = r1 + r2 - std::abs(d);
@@ -197,7 +127,7 @@ Bounds boundsOf(const Shape& s) {
     }
     Vec3 ext{};
     for (int i = 0; i < 3; ++i) {
-        Vec3 ax = axis(s, i) * component(s.half, i);
+        Vec3 ax = boxAxis(s, i) * component(s.half, i);
         ext += Vec3{std::abs(ax.x), std::abs(ax.y), std::abs(ax.z)};
     }
     return {s.a - ext, s.a + ext};
@@ -248,7 +178,7 @@ float rayDistance(const Shape& s, Vec3 origin, Vec3 dir, Vec3* normal) {
             if (tNear > tFar) return -1;
         }
         if (tNear < 0) return -1;
-        if (normal) *normal = axis(s, hitAxis) * hitSign;
+        if (normal) *normal = boxAxis(s, hitAxis) * hitSign;
         return tNear;
     }
     // A capsule: its two end spheres and the cylinder between them.
