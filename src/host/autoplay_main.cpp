@@ -1,4 +1,5 @@
 #include "host/autoplay_main.h"
+#include "host/arguments.h"
 
 #include <cstdio>
 #include <string>
@@ -86,33 +87,24 @@ int runAutoplay(int argc, char** argv) {
     std::string prefsPath;
     int levels = 5, seed = 1, startLevel = -1, maxSeconds = 180;
     bool trace = false, hash = false;
-    for (int i = 0; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        auto number = [&](int& out, int lo) {
-            std::string v;
-            return value(v) && tryParseInt(v, out) && out >= lo;
-        };
+    Arguments args(argc, argv);
+    for (std::string arg; args.next(arg);) {
         if (arg == "--levels") {
-            if (!number(levels, 1)) return usage("--levels needs a whole number from 1");
+            if (!args.number(levels, 1)) return usage("--levels needs a whole number from 1");
         } else if (arg == "--seed") {
-            if (!number(seed, 0)) return usage("--seed needs a whole number");
+            if (!args.number(seed, 0)) return usage("--seed needs a whole number");
         } else if (arg == "--prefs") {
-            if (!value(prefsPath)) return usage("--prefs needs a file");
+            if (!args.value(prefsPath)) return usage("--prefs needs a file");
         } else if (arg == "--content") {
-            if (!value(options.contentDir)) return usage("--content needs a folder");
+            if (!args.value(options.contentDir)) return usage("--content needs a folder");
         } else if (arg == "--start-level") {
-            if (!number(startLevel, 0)) return usage("--start-level needs a template index");
+            if (!args.number(startLevel, 0)) return usage("--start-level needs a template index");
         } else if (arg == "--hash") {
             hash = true;
         } else if (arg == "--trace") {
             trace = true;
         } else if (arg == "--max-seconds") {
-            if (!number(maxSeconds, 1)) return usage("--max-seconds needs a whole number");
+            if (!args.number(maxSeconds, 1)) return usage("--max-seconds needs a whole number");
         } else {
             return usage("unknown option " + arg);
         }

@@ -1,4 +1,5 @@
 #include "host/sim_main.h"
+#include "host/arguments.h"
 
 #include <cstdio>
 #include <fstream>
@@ -43,29 +44,21 @@ int runSim(int argc, char** argv, const SimHooks& hooks) {
     GameOptions options;
     std::string prefsPath, scriptPath;
     int fps = 60, extraFrames = 0, seed = 1;
-    for (int i = 0; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        auto number = [&](int& out, int lo) {
-            std::string v;
-            return value(v) && tryParseInt(v, out) && out >= lo;
-        };
+    Arguments args(argc, argv);
+    for (std::string arg; args.next(arg);) {
         if (arg == "--content") {
-            if (!value(options.contentDir)) return usage("--content needs a folder");
+            if (!args.value(options.contentDir)) return usage("--content needs a folder");
         } else if (arg == "--prefs") {
-            if (!value(prefsPath)) return usage("--prefs needs a file");
+            if (!args.value(prefsPath)) return usage("--prefs needs a file");
         } else if (arg == "--scene") {
-            if (!value(options.firstScene)) return usage("--scene needs a name");
+            if (!args.value(options.firstScene)) return usage("--scene needs a name");
         } else if (arg == "--fps") {
-            if (!number(fps, 1) || fps > 10000) return usage("--fps needs a whole number from 1 to 10000");
+            if (!args.number(fps, 1) || fps > 10000)
+                return usage("--fps needs a whole number from 1 to 10000");
         } else if (arg == "--seed") {
-            if (!number(seed, 0)) return usage("--seed needs a whole number");
+            if (!args.number(seed, 0)) return usage("--seed needs a whole number");
         } else if (arg == "--frames") {
-            if (!number(extraFrames, 0)) return usage("--frames needs a whole number");
+            if (!args.number(extraFrames, 0)) return usage("--frames needs a whole number");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return usage("unknown option " + arg);
         } else if (scriptPath.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/arguments.h"
 #include "host/game_setup.h"
 #include "host/window_main.h"
 #include "platform/core/log.h"
@@ -103,30 +104,23 @@ int runWindow(int argc, char** argv) {
     options.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::string prefsPath = defaultPrefsPath(), screenshot;
     long long frameLimit = -1;
-    for (int i = 0; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
+    Arguments args(argc, argv);
+    for (std::string arg; args.next(arg);) {
         int n = 0;
         if (arg == "--content") {
-            if (!value(options.contentDir)) return usage("--content needs a folder");
+            if (!args.value(options.contentDir)) return usage("--content needs a folder");
         } else if (arg == "--prefs") {
-            if (!value(prefsPath)) return usage("--prefs needs a file");
+            if (!args.value(prefsPath)) return usage("--prefs needs a file");
         } else if (arg == "--scene") {
-            if (!value(options.firstScene)) return usage("--scene needs a name");
+            if (!args.value(options.firstScene)) return usage("--scene needs a name");
         } else if (arg == "--seed") {
-            if (!value(v) || !tryParseInt(v, n) || n < 0) return usage("--seed needs a whole number");
+            if (!args.number(n, 0)) return usage("--seed needs a whole number");
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--frames") {
-            if (!value(v) || !tryParseInt(v, n) || n < 1)
-                return usage("--frames needs a whole number from 1");
+            if (!args.number(n, 1)) return usage("--frames needs a whole number from 1");
             frameLimit = n;
         } else if (arg == "--screenshot") {
-            if (!value(screenshot)) return usage("--screenshot needs a file");
+            if (!args.value(screenshot)) return usage("--screenshot needs a file");
         } else {
             return usage("unknown option " + arg);
         }
