@@ -61,12 +61,12 @@ def target(kind, i, x, y, z):
     return box(f"Target{i}", [x, y, z], [16, 30, 16], tag=tag, material="Target", body=body)
 
 
-def targets(spec, rng):
-    """`spec` is a string of target kinds: o standing, m on a moving rail, h hanging."""
+def targets(kinds, rng):
+    """`kinds` is a string of target kinds: o standing, m on a moving rail, h hanging."""
     parts = [box("TargetStand", [-110, FLOOR_TOP - 5, TARGET_Z], [520, 10, 80], tag="Floor", material="Stand")]
-    xs = sorted(rng.sample(range(-300, 81, 56), len(spec)))
+    xs = sorted(rng.sample(range(-300, 81, 56), len(kinds)))
     movers = 0
-    for i, (kind, x) in enumerate(zip(spec, xs)):
+    for i, (kind, x) in enumerate(zip(kinds, xs)):
         if kind == "o":
             parts.append(target("o", i, x, FLOOR_TOP + 15, TARGET_Z))
         elif kind == "h":

@@ -118,8 +118,8 @@ def write(path, doc):
 
 # --- animators ---------------------------------------------------------------------------------
 
-def param(spec):
-    name, kind = spec.split(":")
+def param(entry):
+    name, kind = entry.split(":")
     return {"name": name, "type": kind}
 
 
