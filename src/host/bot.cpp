@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace rt::host {
@@ -18,11 +19,6 @@ const char* const kTargetTags[] = {"Obstacle", "HangingObstacle", "MobileObstacl
 // From the start of a drag to the ball reaching the end of the curve: the drag's frames, then about a
 // second of flight.
 constexpr int kFramesToImpact = 64;
-
-// The runner's body, as an axis-aligned box.
-struct Box {
-    Vec3 lo, hi;
-};
 
 Block blockOf(Vec3 position, Quat rotation, Vec3 scale, float margin) {
     return {position,
@@ -51,6 +47,35 @@ bool overlaps(const Box& box, const Block& block) {
         for (const Vec3& a : block.axes)
             if (separated(cross(w, a))) return false;
     return true;
+}
+
+// Everywhere the runner's body may be over the horizon: empty (lo above hi) without a runner.
+Box reachOf(const std::vector<Box>& held, const std::vector<Box>& lifted) {
+    Box reach{Vec3::one() * std::numeric_limits<float>::max(),
+              Vec3::one() * -std::numeric_limits<float>::max()};
+    for (const auto* path : {&held, &lifted})
+        for (const Box& b : *path) {
+            reach.lo = {std::min(reach.lo.x, b.lo.x), std::min(reach.lo.y, b.lo.y),
+                        std::min(reach.lo.z, b.lo.z)};
+            reach.hi = {std::max(reach.hi.x, b.hi.x), std::max(reach.hi.y, b.hi.y),
+                        std::max(reach.hi.z, b.hi.z)};
+        }
+    return reach;
+}
+
+// Whether a block of the given reach (half diagonal) whose centre stays in `way` is clearly apart
+// from `reach` on some world axis. The slack is far above rounding, so an answer of yes means the
+// contact test could not find a touch in any frame; anything not finite is never called clear.
+bool clearOf(const Box& way, float radius, const Box& reach) {
+    constexpr float kSlack = 1;
+    const float lo[3] = {way.lo.x, way.lo.y, way.lo.z}, hi[3] = {way.hi.x, way.hi.y, way.hi.z};
+    const float rlo[3] = {reach.lo.x, reach.lo.y, reach.lo.z}, rhi[3] = {reach.hi.x, reach.hi.y, reach.hi.z};
+    if (!std::isfinite(radius)) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] - radius - kSlack > rhi[i] || hi[i] + radius + kSlack < rlo[i]) return true;
+    return false;
 }
 
 uint64_t key(Id id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
@@ -179,7 +204,7 @@ void Bot::act() {
 
 // --- the run -------------------------------------------------------------------------------------
 
-void Bot::trackObstacles() {
+void Bot::trackObstacles(const Box& reach) {
     std::map<uint64_t, Tracked> next;
     for (const char* tag : kDangerTags) {
         for (GameObject* o : view_.engine().world().findAllWithTag(tag)) {
@@ -187,7 +212,7 @@ void Bot::trackObstacles() {
             auto old = tracked_.find(key(o->id()));
             t.now = {o->position(), o->rotation(), o->lossyScale()};
             t.before = old != tracked_.end() ? old->second.now : t.now;
-            foresee(*o, t);
+            foresee(*o, t, reach);
             next[key(o->id())] = std::move(t);
         }
     }
@@ -195,56 +220,89 @@ void Bot::trackObstacles() {
 }
 
 // Where an obstacle will be: a sliding prop by its own rule, anything else moving and turning on as
-// it moved and turned in the last frame.
-void Bot::foresee(const GameObject& o, Tracked& t) const {
+// it moved and turned in the last frame. An obstacle whose whole way stays clear of everywhere the
+// runner may be gets no blocks: it could not be met whatever the finger does.
+void Bot::foresee(const GameObject& o, Tracked& t, const Box& reach) const {
     Slide slide = Slide::of(o);
     Vec3 step = t.now.position - t.before.position;
     Quat turn = t.now.rotation * t.before.rotation.conjugate();
-    Vec3 p = t.now.position;
-    Quat r = t.now.rotation;
-    for (int f = 1; f <= tuning_.horizonFrames; ++f) {
-        if (slide.axis == 0)
-            p.x = slide.next(p.x);
-        else if (slide.axis == 1)
-            p.y = slide.next(p.y);
-        else
-            p += step;
-        r = turn * r;
-        t.blocks.push_back(blockOf(p, r, t.now.scale, tuning_.margin));
-    }
+    auto walk = [&](auto&& visit) {
+        Slide s = slide;
+        Vec3 p = t.now.position;
+        Quat r = t.now.rotation;
+        for (int f = 1; f <= tuning_.horizonFrames; ++f) {
+            if (s.axis == 0)
+                p.x = s.next(p.x);
+            else if (s.axis == 1)
+                p.y = s.next(p.y);
+            else
+                p += step;
+            r = turn * r;
+            visit(p, r);
+        }
+    };
+    Box way{t.now.position, t.now.position};
+    float stretch = 0; // how much the turns may lengthen a unit vector
+    walk([&](Vec3 p, Quat r) {
+        way.lo = {std::min(way.lo.x, p.x), std::min(way.lo.y, p.y), std::min(way.lo.z, p.z)};
+        way.hi = {std::max(way.hi.x, p.x), std::max(way.hi.y, p.y), std::max(way.hi.z, p.z)};
+        float n2 = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
+        stretch = std::max(stretch, std::abs(1 - n2) + n2);
+    });
+    Block first = blockOf(t.now.position, t.now.rotation, t.now.scale, tuning_.margin);
+    if (clearOf(way, first.half.length() * stretch, reach)) return;
+    walk([&](Vec3 p, Quat r) { t.blocks.push_back(blockOf(p, r, t.now.scale, tuning_.margin)); });
 }
 
-// Foresees the next frames with the finger held (or lifted): the first frame in which the runner
-// would touch an obstacle, or 0 when it touches none within the horizon.
-int Bot::firstContact(bool holding) const {
-    GameObject* runner = view_.object("CharacterControl", "playerModel");
-    if (!runner) return 0;
-    Vec3 p = runner->position();
-    float velocity = view_.number("CharacterControl", "velocity");
-    float acceleration = view_.number("CharacterControl", "acceleration", 0.4f);
-    float decelaration = view_.number("CharacterControl", "decelaration", 0.6f);
-    float speedrun = view_.number("CharacterControl", "speedrun", 9);
+// The runner's body frame by frame over the horizon, with the finger held (or lifted).
+std::vector<Box> Bot::bodyPath(const RunnerState& runner, bool holding) const {
+    std::vector<Box> path;
+    Vec3 p = runner.position;
+    float velocity = runner.velocity;
     float dt = 1.0f / 60;
     for (int f = 1; f <= tuning_.horizonFrames; ++f) {
         if (holding)
-            velocity = velocity < kTopSpeed ? velocity + dt * acceleration : kTopSpeed;
+            velocity = velocity < kTopSpeed ? velocity + dt * runner.acceleration : kTopSpeed;
         else
-            velocity = velocity > 0 ? std::max(0.0f, velocity - dt * decelaration) : 0;
-        p.z -= velocity * speedrun;
-        Box body{{p.x - kRunnerRadius, p.y - kRunnerBelow, p.z - kRunnerRadius},
-                 {p.x + kRunnerRadius, p.y + kRunnerAbove, p.z + kRunnerRadius}};
+            velocity = velocity > 0 ? std::max(0.0f, velocity - dt * runner.decelaration) : 0;
+        p.z -= velocity * runner.speedrun;
+        path.push_back({{p.x - kRunnerRadius, p.y - kRunnerBelow, p.z - kRunnerRadius},
+                        {p.x + kRunnerRadius, p.y + kRunnerAbove, p.z + kRunnerRadius}});
+    }
+    return path;
+}
+
+// The first frame of the path in which the runner would touch an obstacle, or 0 when it touches
+// none within the horizon.
+int Bot::firstContact(const std::vector<Box>& path) const {
+    for (size_t f = 0; f < path.size(); ++f) {
         for (const auto& [id, t] : tracked_) {
-            if (overlaps(body, t.blocks[f - 1])) return f;
+            if (!t.blocks.empty() && overlaps(path[f], t.blocks[f])) return static_cast<int>(f) + 1;
         }
     }
     return 0;
 }
 
+std::optional<Bot::RunnerState> Bot::runnerState() const {
+    GameObject* runner = view_.object("CharacterControl", "playerModel");
+    if (!runner) return std::nullopt;
+    return RunnerState{runner->position(), view_.number("CharacterControl", "velocity"),
+                       view_.number("CharacterControl", "acceleration", 0.4f),
+                       view_.number("CharacterControl", "decelaration", 0.6f),
+                       view_.number("CharacterControl", "speedrun", 9)};
+}
+
 void Bot::run() {
-    trackObstacles();
+    std::optional<RunnerState> runner = runnerState();
+    std::vector<Box> held, lifted;
+    if (runner) {
+        held = bodyPath(*runner, true);
+        lifted = bodyPath(*runner, false);
+    }
+    trackObstacles(reachOf(held, lifted));
     // Hold when the way is clear; otherwise lift, unless lifting meets the obstacle sooner.
-    int holding = firstContact(true);
-    int lifting = holding == 0 ? 0 : firstContact(false);
+    int holding = firstContact(held);
+    int lifting = holding == 0 ? 0 : firstContact(lifted);
     // Already touching either way: standing still only keeps it, so go on through.
     bool touching = holding <= 2 && lifting <= 2;
     // A contact further off than a stop takes can still be avoided on a later frame.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct Block {
     Vec3 centre;
     Vec3 axes[3];
     Vec3 half;
+};
+
+// An axis-aligned box: the runner's body in one frame.
+struct Box {
+    Vec3 lo, hi;
 };
 
 struct BotTuning {
@@ -42,17 +48,25 @@ private:
         Quat rotation;
         Vec3 scale;
     };
+    struct RunnerState {
+        Vec3 position;
+        float velocity, acceleration, decelaration, speedrun;
+    };
     struct Tracked {
         Pose now, before;
-        std::vector<Block> blocks; // foreseen placements grown by the margin, one a frame from the next on
+        // Foreseen placements grown by the margin, one a frame from the next on; none when the
+        // obstacle stays out of the runner's reach.
+        std::vector<Block> blocks;
     };
 
     bool tapChild(const std::string& panel, const std::string& button);
     void run();
     void throwBall();
-    int firstContact(bool holding) const;
-    void trackObstacles();
-    void foresee(const GameObject& o, Tracked& t) const;
+    std::optional<RunnerState> runnerState() const;
+    std::vector<Box> bodyPath(const RunnerState& runner, bool holding) const;
+    int firstContact(const std::vector<Box>& path) const;
+    void trackObstacles(const Box& reach);
+    void foresee(const GameObject& o, Tracked& t, const Box& reach) const;
     Vec3 aimPoint() const;
 
     void down(Vec2 p);
