@@ -134,6 +134,39 @@ struct Slide {
     }
 };
 
+// Where the centre of an obstacle may go over the horizon: along its slide, or on along its step.
+// Not finite when any of that is not, so it is never called clear of anything.
+Box wayOf(Vec3 from, Vec3 step, const Slide& slide, int frames) {
+    Box way{from, from};
+    auto widen = [](float& lo, float& hi, float a, float b) {
+        lo = std::min({lo, a, b});
+        hi = std::max({hi, a, b});
+    };
+    if (slide.axis == 0 || slide.axis == 1) {
+        float& lo = slide.axis == 0 ? way.lo.x : way.lo.y;
+        float& hi = slide.axis == 0 ? way.hi.x : way.hi.y;
+        float at = lo, by = std::abs(slide.step);
+        widen(lo, hi, std::min(at, slide.lo) - by, std::max(at, slide.hi) + by);
+        if (!std::isfinite(by + slide.lo + slide.hi)) lo = std::numeric_limits<float>::quiet_NaN();
+        return way;
+    }
+    Vec3 end = from + step * static_cast<float>(frames);
+    widen(way.lo.x, way.hi.x, from.x, end.x);
+    widen(way.lo.y, way.hi.y, from.y, end.y);
+    widen(way.lo.z, way.hi.z, from.z, end.z);
+    if (!std::isfinite(end.x + end.y + end.z)) way.lo.x = std::numeric_limits<float>::quiet_NaN();
+    return way;
+}
+
+// How far a foreseen block may reach from its centre: its half diagonal, lengthened by as much as
+// turns that are not quite of unit length may stretch a vector over the horizon.
+float blockReach(const Block& block, Quat rotation, Quat turn, int frames) {
+    auto norm2 = [](Quat q) { return q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w; };
+    float most = norm2(rotation) * std::pow(std::max(1.0f, norm2(turn)), frames) * 1.001f;
+    float stretch = std::max(1.0f, 2 * most - 1);
+    return block.half.length() * stretch;
+}
+
 } // namespace
 
 Bot::Bot(Engine& engine, BotTuning tuning) : view_(engine), tuning_(tuning) {}
@@ -226,32 +259,23 @@ void Bot::foresee(const GameObject& o, Tracked& t, const Box& reach) const {
     Slide slide = Slide::of(o);
     Vec3 step = t.now.position - t.before.position;
     Quat turn = t.now.rotation * t.before.rotation.conjugate();
-    auto walk = [&](auto&& visit) {
-        Slide s = slide;
-        Vec3 p = t.now.position;
-        Quat r = t.now.rotation;
-        for (int f = 1; f <= tuning_.horizonFrames; ++f) {
-            if (s.axis == 0)
-                p.x = s.next(p.x);
-            else if (s.axis == 1)
-                p.y = s.next(p.y);
-            else
-                p += step;
-            r = turn * r;
-            visit(p, r);
-        }
-    };
-    Box way{t.now.position, t.now.position};
-    float stretch = 0; // how much the turns may lengthen a unit vector
-    walk([&](Vec3 p, Quat r) {
-        way.lo = {std::min(way.lo.x, p.x), std::min(way.lo.y, p.y), std::min(way.lo.z, p.z)};
-        way.hi = {std::max(way.hi.x, p.x), std::max(way.hi.y, p.y), std::max(way.hi.z, p.z)};
-        float n2 = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
-        stretch = std::max(stretch, std::abs(1 - n2) + n2);
-    });
-    Block first = blockOf(t.now.position, t.now.rotation, t.now.scale, tuning_.margin);
-    if (clearOf(way, first.half.length() * stretch, reach)) return;
-    walk([&](Vec3 p, Quat r) { t.blocks.push_back(blockOf(p, r, t.now.scale, tuning_.margin)); });
+    int frames = tuning_.horizonFrames;
+    Block now = blockOf(t.now.position, t.now.rotation, t.now.scale, tuning_.margin);
+    if (clearOf(wayOf(t.now.position, step, slide, frames), blockReach(now, t.now.rotation, turn, frames),
+                reach))
+        return;
+    Vec3 p = t.now.position;
+    Quat r = t.now.rotation;
+    for (int f = 1; f <= frames; ++f) {
+        if (slide.axis == 0)
+            p.x = slide.next(p.x);
+        else if (slide.axis == 1)
+            p.y = slide.next(p.y);
+        else
+            p += step;
+        r = turn * r;
+        t.blocks.push_back(blockOf(p, r, t.now.scale, tuning_.margin));
+    }
 }
 
 // The runner's body frame by frame over the horizon, with the finger held (or lifted).
