@@ -53,6 +53,79 @@ TEST(Transform, ReparentingKeepsWorldPlacement) {
     EXPECT_EQ(w.findPath("Runner"), &runner);
 }
 
+// World placements are kept between reads; after any change anywhere up the chain they must match
+// a chain built afresh with the same local values.
+TEST(Transform, WorldPlacementFollowsEveryChangeUpTheChain) {
+    struct Case {
+        const char* name;
+        void (*change)(rt::GameObject& top, rt::GameObject& middle, rt::GameObject& leaf,
+                       rt::GameObject& other);
+    };
+    const Case cases[] = {
+        {"top moved",
+         [](auto& top, auto&, auto&, auto&) {
+             top.setPosition({5, -2, 9});
+         }},
+        {"top turned",
+         [](auto& top, auto&, auto&, auto&) {
+             top.setEulerAngles({10, 70, -5});
+         }},
+        {"top scaled",
+         [](auto& top, auto&, auto&, auto&) {
+             top.setLocalScale({2, 0.5f, 3});
+         }},
+        {"middle moved locally",
+         [](auto&, auto& middle, auto&, auto&) {
+             middle.setLocalPosition({0, 4, 1});
+         }},
+        {"middle turned in world",
+         [](auto&, auto& middle, auto&, auto&) {
+             middle.rotate({0, 30, 0}, rt::Space::World);
+         }},
+        {"middle given another parent",
+         [](auto&, auto& middle, auto&, auto& other) { middle.setParent(&other, false); }},
+        {"middle made a root", [](auto&, auto& middle, auto&, auto&) { middle.setParent(nullptr, false); }},
+        {"leaf translated",
+         [](auto&, auto&, auto& leaf, auto&) {
+             leaf.translate({1, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Engine e;
+        auto& w = rt::world();
+        auto& other = w.createObject("Other");
+        other.setPosition({-7, 3, 2});
+        other.setEulerAngles({0, -45, 20});
+        auto& top = w.createObject("Top");
+        top.setPosition({1, 2, 3});
+        top.setEulerAngles({0, 90, 0});
+        auto& middle = w.createObject("Middle", &top);
+        middle.setLocalPosition({10, 0, 0});
+        middle.setLocalEulerAngles({15, 0, 0});
+        auto& leaf = w.createObject("Leaf", &middle);
+        leaf.setLocalPosition({0, 0, 5});
+        leaf.setLocalScale({1, 2, 1});
+        (void)leaf.position(); // every placement up the chain is now kept
+        c.change(top, middle, leaf, other);
+
+        // The same chain, never read before.
+        auto copy = [&w](const rt::GameObject& from, rt::GameObject* parent) -> rt::GameObject& {
+            auto& o = w.createObject("Copy", parent);
+            o.setLocalPosition(from.localPosition());
+            o.setLocalRotation(from.localRotation());
+            o.setLocalScale(from.localScale());
+            return o;
+        };
+        rt::GameObject* above = middle.parent() ? &copy(*middle.parent(), nullptr) : nullptr;
+        auto& fresh = copy(leaf, &copy(middle, above));
+        expectNear(leaf.position(), fresh.position(), 1e-5f);
+        expectNear(leaf.lossyScale(), fresh.lossyScale(), 1e-6f);
+        expectNear(leaf.forward(), fresh.forward(), 1e-6f);
+        EXPECT_GE(leaf.placementVersion(), middle.placementVersion());
+    }
+}
+
 TEST(Transform, TranslateSelfMovesAlongOwnAxes) {
     rt::Engine e;
     auto& o = rt::world().createObject("O");

@@ -14,8 +14,7 @@ GameObject::GameObject(World& world, Id id, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::refreshHierarchy() const {
-    if (hierarchyStamp_ == hierarchyEpoch_) return;
+void GameObject::rebuildHierarchy() const {
     if (const GameObject* p = parent()) {
         p->refreshHierarchy();
         chainActive_ = activeSelf_ && p->chainActive_;
@@ -33,11 +32,6 @@ void GameObject::setTag(std::string tag) {
     world_->unindexTag(*this);
     tag_ = std::move(tag);
     world_->indexTag(*this);
-}
-
-bool GameObject::activeInHierarchy() const {
-    refreshHierarchy();
-    return chainActive_ && !inTemplate_;
 }
 
 bool GameObject::isTemplate() const {
@@ -72,20 +66,33 @@ void GameObject::setActive(bool active) {
     }
 }
 
-uint64_t GameObject::placementVersion() const {
+const GameObject::Placement& GameObject::placement() const {
+    const GameObject* p = parent();
+    const Placement* up = p ? &p->placement() : nullptr;
+    uint64_t above = up ? up->version : 0;
+    if (placed_.version != 0 && placed_.own == transformVersion_ && placed_.above == above) return placed_;
+    if (up) {
+        placed_.position = up->position + up->rotation * rt::scale(up->scale, localPosition_);
+        placed_.rotation = (up->rotation * localRotation_).normalized();
+        placed_.scale = rt::scale(up->scale, localScale_);
+    } else {
+        placed_.position = localPosition_;
+        placed_.rotation = localRotation_;
+        placed_.scale = localScale_;
+    }
     // Versions are handed out in increasing order, so a change anywhere up the chain raises the most
     // recent one.
-    uint64_t v = transformVersion_;
-    for (const GameObject* p = parent(); p; p = p->parent()) v = std::max(v, p->transformVersion_);
-    return v;
+    placed_.version = std::max(transformVersion_, above);
+    placed_.own = transformVersion_;
+    placed_.above = above;
+    return placed_;
 }
+
+uint64_t GameObject::placementVersion() const { return placement().version; }
 
 GameObject* GameObject::parent() const { return parent_.null() ? nullptr : world_->object(parent_); }
 
-Vec3 GameObject::position() const {
-    const GameObject* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 GameObject::position() const { return placement().position; }
 
 void GameObject::setPosition(Vec3 pos) {
     const GameObject* p = parent();
@@ -93,10 +100,7 @@ void GameObject::setPosition(Vec3 pos) {
     transformChanged();
 }
 
-Quat GameObject::rotation() const {
-    const GameObject* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quat GameObject::rotation() const { return placement().rotation; }
 
 void GameObject::setRotation(Quat q) {
     const GameObject* p = parent();
@@ -104,13 +108,11 @@ void GameObject::setRotation(Quat q) {
     transformChanged();
 }
 
-Vec3 GameObject::lossyScale() const {
-    const GameObject* p = parent();
-    return p ? rt::scale(p->lossyScale(), localScale_) : localScale_;
-}
+Vec3 GameObject::lossyScale() const { return placement().scale; }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
-    return position() + rotation() * rt::scale(lossyScale(), local);
+    const Placement& at = placement();
+    return at.position + at.rotation * rt::scale(at.scale, local);
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {

@@ -36,7 +36,10 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        refreshHierarchy();
+        return chainActive_ && !inTemplate_;
+    }
     // Showing an object wakes the components below it that have not woken yet; hiding it stops
     // the delayed routines of every component below it.
     void setActive(bool active);
@@ -122,7 +125,21 @@ private:
     static void hierarchyChanged() { ++hierarchyEpoch_; }
     static void attachmentsChanged() { ++attachmentEpoch_; }
     void transformChanged() { transformVersion_ = ++transformCounter_; }
-    void refreshHierarchy() const;
+    void refreshHierarchy() const {
+        if (hierarchyStamp_ != hierarchyEpoch_) rebuildHierarchy();
+    }
+    void rebuildHierarchy() const;
+    // The world placement, worked out again only when this object's placement version has moved:
+    // positions and turns are read many times a frame and most objects stand still.
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        uint64_t version = 0; // the placement version these values belong to
+        uint64_t own = 0;     // this object's transform version then
+        uint64_t above = 0;   // the parent's placement version then; 0 without a parent
+    };
+    const Placement& placement() const;
     static inline uint64_t hierarchyEpoch_ = 1;
     static inline uint64_t transformCounter_ = 0;
     static inline uint64_t attachmentEpoch_ = 1;
@@ -141,6 +158,7 @@ private:
     std::vector<Id> children_;
     std::vector<Component*> components_; // owned by the World
     mutable uint64_t hierarchyStamp_ = 0;
+    mutable Placement placed_;
     uint64_t transformVersion_ = ++transformCounter_; // when its own placement or parent last changed
     mutable bool chainActive_ = false;                // this object and every ancestor are active
     mutable bool inTemplate_ = false;

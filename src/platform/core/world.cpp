@@ -116,18 +116,6 @@ void World::forget(Component* c) {
         --awaitingStart_;
 }
 
-GameObject* World::object(Id id) const {
-    if (id.null() || id.index >= objects_.size()) return nullptr;
-    const ObjectSlot& s = objects_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
-Component* World::component(Id id) const {
-    if (id.null() || id.index >= components_.size()) return nullptr;
-    const ComponentSlot& s = components_[id.index];
-    return s.generation == id.generation ? s.component.get() : nullptr;
-}
-
 void World::destroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;

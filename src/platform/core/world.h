@@ -39,8 +39,16 @@ public:
     void destroy(GameObject& object);
     void destroy(Component& component);
 
-    GameObject* object(Id id) const;
-    Component* component(Id id) const;
+    GameObject* object(Id id) const {
+        if (id.null() || id.index >= objects_.size()) return nullptr;
+        const ObjectSlot& s = objects_[id.index];
+        return s.generation == id.generation ? s.object.get() : nullptr;
+    }
+    Component* component(Id id) const {
+        if (id.null() || id.index >= components_.size()) return nullptr;
+        const ComponentSlot& s = components_[id.index];
+        return s.generation == id.generation ? s.component.get() : nullptr;
+    }
 
     // Active scene objects with the tag, in creation order.
     GameObject* findWithTag(std::string_view tag) const;
