@@ -25,10 +25,31 @@ void tangents(Vec3 n, Vec3& t1, Vec3& t2) {
     return k > 1e-12f ? 1 / k : 0;
 }
 
-[[gnu::always_inline]] inline Vec3 relativeVelocity(const SolverBody& a, const SolverBody& b, Vec3 rA,
-                                                    Vec3 rB) {
-    return b.v + cross(b.w, rB) - a.v - cross(a.w, rA);
-}
+// The velocities of the two bodies of a contact, worked on in registers during a pass: the two are
+// never the same body, so nothing written to one is read back through the other.
+struct PairMotion {
+    Vec3 va, wa, vb, wb;
+    float ma, mb;
+
+    PairMotion(const SolverBody& a, const SolverBody& b)
+        : va(a.v), wa(a.w), vb(b.v), wb(b.w), ma(a.invMass), mb(b.invMass) {}
+    void store(SolverBody& a, SolverBody& b) const {
+        a.v = va;
+        a.w = wa;
+        b.v = vb;
+        b.w = wb;
+    }
+    [[gnu::always_inline]] Vec3 relative(Vec3 rA, Vec3 rB) const {
+        return vb + cross(wb, rB) - va - cross(wa, rA);
+    }
+    // One push along direction d (index k: 0 normal, 1 and 2 tangents) of size l.
+    [[gnu::always_inline]] void push(const ContactConstraint::Point& p, Vec3 d, int k, float l) {
+        va -= d * (l * ma);
+        wa -= p.spinA[k] * l;
+        vb += d * (l * mb);
+        wb += p.spinB[k] * l;
+    }
+};
 
 // Inline here: the solver turns points many times per step.
 [[gnu::always_inline]] inline Vec3 rotate(Quat q, Vec3 v) {
@@ -43,38 +64,31 @@ Quat turned(Quat q, Vec3 w, float dt) {
     return Quat{q.x + d.x, q.y + d.y, q.z + d.z, q.w + d.w}.normalized();
 }
 
-// One push along direction d (index k: 0 normal, 1 and 2 tangents) of size l.
-[[gnu::always_inline]] inline void push(SolverBody& a, SolverBody& b, const ContactConstraint::Point& p,
-                                        Vec3 d, int k, float l) {
-    a.v -= d * (l * a.invMass);
-    a.w -= p.spinA[k] * l;
-    b.v += d * (l * b.invMass);
-    b.w += p.spinB[k] * l;
-}
-
 void solveVelocities(std::vector<SolverBody>& bodies, ContactConstraint& c) {
     SolverBody& a = bodies[c.a];
     SolverBody& b = bodies[c.b];
+    PairMotion m(a, b);
     for (int i = 0; i < c.count; ++i) {
         auto& p = c.points[i];
-        Vec3 dv = relativeVelocity(a, b, p.rA, p.rB);
+        Vec3 dv = m.relative(p.rA, p.rB);
         // Friction, bounded by the normal push of the last pass.
         float limit = c.friction * p.impulse.normal;
         float n1 = std::clamp(p.impulse.tangent1 - dot(dv, c.t1) * p.tangentMass1, -limit, limit);
-        push(a, b, p, c.t1, 1, n1 - p.impulse.tangent1);
+        m.push(p, c.t1, 1, n1 - p.impulse.tangent1);
         p.impulse.tangent1 = n1;
-        dv = relativeVelocity(a, b, p.rA, p.rB);
+        dv = m.relative(p.rA, p.rB);
         float n2 = std::clamp(p.impulse.tangent2 - dot(dv, c.t2) * p.tangentMass2, -limit, limit);
-        push(a, b, p, c.t2, 2, n2 - p.impulse.tangent2);
+        m.push(p, c.t2, 2, n2 - p.impulse.tangent2);
         p.impulse.tangent2 = n2;
     }
     for (int i = 0; i < c.count; ++i) {
         auto& p = c.points[i];
-        float vn = dot(relativeVelocity(a, b, p.rA, p.rB), c.normal);
+        float vn = dot(m.relative(p.rA, p.rB), c.normal);
         float total = std::max(p.impulse.normal - (vn - p.allowed) * p.normalMass, 0.0f);
-        push(a, b, p, c.normal, 0, total - p.impulse.normal);
+        m.push(p, c.normal, 0, total - p.impulse.normal);
         p.impulse.normal = total;
     }
+    m.store(a, b);
 }
 
 // The deepest overlap it met, to end the passes early once every contact is resolved.
@@ -144,13 +158,16 @@ ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, i
 }
 
 void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt) {
-    for (ContactConstraint& c : constraints)
+    for (ContactConstraint& c : constraints) {
+        PairMotion m(bodies[c.a], bodies[c.b]);
         for (int i = 0; i < c.count; ++i) {
             const auto& p = c.points[i];
-            push(bodies[c.a], bodies[c.b], p, c.normal, 0, p.impulse.normal);
-            push(bodies[c.a], bodies[c.b], p, c.t1, 1, p.impulse.tangent1);
-            push(bodies[c.a], bodies[c.b], p, c.t2, 2, p.impulse.tangent2);
+            m.push(p, c.normal, 0, p.impulse.normal);
+            m.push(p, c.t1, 1, p.impulse.tangent1);
+            m.push(p, c.t2, 2, p.impulse.tangent2);
         }
+        m.store(bodies[c.a], bodies[c.b]);
+    }
     for (int it = 0; it < kVelocityIterations; ++it)
         for (ContactConstraint& c : constraints) solveVelocities(bodies, c);
     for (SolverBody& body : bodies) {
