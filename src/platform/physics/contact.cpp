@@ -12,15 +12,6 @@ using namespace geometry;
 
 namespace {
 
-// A box's axes, worked out once per test.
-struct Axes {
-    Vec3 u[3];
-    explicit Axes(const Shape& box) {
-        Mat3 m = box.rotation.matrix();
-        for (int i = 0; i < 3; ++i) u[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
-    }
-};
-
 void add(Manifold& m, Vec3 onA, Vec3 onB) {
     if (m.count >= 4) return;
     m.points[m.count++] = {onA, onB, dot(onB - onA, m.normal)};
@@ -98,10 +89,10 @@ bool roundBox(const Shape& round, const Shape& box, float margin, Manifold& m) {
 }
 
 // The four corners of a box's face along axis i, side s (+1/-1).
-void faceCorners(const Shape& box, int i, float s, Vec3 out[4]) {
+void faceCorners(const Shape& box, const BoxAxes& axes, int i, float s, Vec3 out[4]) {
     int j = (i + 1) % 3, k = (i + 2) % 3;
-    Vec3 c = box.a + boxAxis(box, i) * (s * component(box.half, i));
-    Vec3 u = boxAxis(box, j) * component(box.half, j), v = boxAxis(box, k) * component(box.half, k);
+    Vec3 c = box.a + axes.turned[i] * (s * component(box.half, i));
+    Vec3 u = axes.turned[j] * component(box.half, j), v = axes.turned[k] * component(box.half, k);
     out[0] = c + u + v;
     out[1] = c - u + v;
     out[2] = c - u - v;
@@ -120,29 +111,34 @@ int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3* out) {
     return k;
 }
 
+struct OrientedBox {
+    const Shape& shape;
+    const BoxAxes& axes;
+};
+
 // The reference face of `ref` along axis i faces `inc` with normal n (outward); clip the face of
 // `inc` most opposed to n against it. Points are written as (onRef, onInc).
-void faceContact(const Shape& ref, int i, Vec3 n, const Shape& inc, float margin, bool refIsA, Manifold& m) {
+void faceContact(OrientedBox ref, int i, Vec3 n, OrientedBox inc, float margin, bool refIsA, Manifold& m) {
     int best = 0;
     float mostOpposed = 0;
     for (int a = 0; a < 3; ++a) {
-        float d = dot(boxAxis(inc, a), n);
+        float d = dot(inc.axes.turned[a], n);
         if (std::abs(d) > std::abs(mostOpposed)) {
             mostOpposed = d;
             best = a;
         }
     }
     Vec3 poly[16], tmp[16];
-    faceCorners(inc, best, mostOpposed > 0 ? -1.0f : 1.0f, poly);
+    faceCorners(inc.shape, inc.axes, best, mostOpposed > 0 ? -1.0f : 1.0f, poly);
     int count = 4;
     for (int side = 1; side <= 2 && count > 0; ++side) {
         int j = (i + side) % 3;
-        Vec3 ax = boxAxis(ref, j);
-        float h = component(ref.half, j), c = dot(ref.a, ax);
+        Vec3 ax = ref.axes.turned[j];
+        float h = component(ref.shape.half, j), c = dot(ref.shape.a, ax);
         count = clipPolygon(poly, count, ax, c + h, tmp);
         count = clipPolygon(tmp, count, -ax, -(c - h), poly);
     }
-    float faceLevel = dot(ref.a, n) + component(ref.half, i);
+    float faceLevel = dot(ref.shape.a, n) + component(ref.shape.half, i);
     Vec3 kept[16];
     float sep[16];
     int k = 0;
@@ -199,58 +195,106 @@ void faceContact(const Shape& ref, int i, Vec3 n, const Shape& inc, float margin
     }
 }
 
-bool boxBox(const Shape& a, const Shape& b, float margin, Manifold& m) {
-    Axes ua(a), ub(b);
-    Vec3 between = b.a - a.a;
-    // |dot| of every pair of axes, padded so that parallel edges do not read as separating.
+// Two boxes seen from each other, for the separating-axis test. Axes are numbered 0-2 for a's faces,
+// 3-5 for b's and 6 + 3i + j for the edge pair of a's axis i and b's axis j.
+struct BoxGap {
+    const BoxAxes& ua;
+    const BoxAxes& ub;
+    Vec3 between;
+    float ha[3], hb[3];
+
+    BoxGap(const Shape& a, const BoxAxes& axesA, const Shape& b, const BoxAxes& axesB)
+        : ua(axesA), ub(axesB),
+          between(b.a - a.a), ha{a.half.x, a.half.y, a.half.z}, hb{b.half.x, b.half.y, b.half.z} {}
+
+    // |dot| of a pair of axes, padded so that parallel edges do not read as separating.
+    float absDot(int i, int j) const { return std::abs(dot(ua.column[i], ub.column[j])) + 1e-6f; }
+    float faceA(int i, const float row[3]) const {
+        float rb = hb[0] * row[0] + hb[1] * row[1] + hb[2] * row[2];
+        return std::abs(dot(between, ua.column[i])) - ha[i] - rb;
+    }
+    float faceB(int j, const float column[3]) const {
+        float ra = ha[0] * column[0] + ha[1] * column[1] + ha[2] * column[2];
+        return std::abs(dot(between, ub.column[j])) - ra - hb[j];
+    }
+    // False when the two edges are too near parallel to give an axis.
+    bool edge(int i, int j, float& s) const {
+        Vec3 c = cross(ua.column[i], ub.column[j]);
+        float len = c.length();
+        if (len < 1e-3f) return false;
+        Vec3 ax = c * (1 / len);
+        float ra = 0, rb = 0;
+        for (int k = 0; k < 3; ++k) {
+            ra += ha[k] * std::abs(dot(ua.column[k], ax));
+            rb += hb[k] * std::abs(dot(ub.column[k], ax));
+        }
+        s = std::abs(dot(between, ax)) - ra - rb;
+        return true;
+    }
+    // Whether the numbered axis alone keeps the boxes more than `margin` apart.
+    bool separates(int axis, float margin) const {
+        if (axis < 3) {
+            float row[3] = {absDot(axis, 0), absDot(axis, 1), absDot(axis, 2)};
+            return faceA(axis, row) > margin;
+        }
+        if (axis < 6) {
+            int j = axis - 3;
+            float column[3] = {absDot(0, j), absDot(1, j), absDot(2, j)};
+            return faceB(j, column) > margin;
+        }
+        float s;
+        return edge((axis - 6) / 3, (axis - 6) % 3, s) && s > margin;
+    }
+};
+
+bool boxBox(const Shape& a, const BoxAxes& axesA, const Shape& b, const BoxAxes& axesB, float margin,
+            int* separating, Manifold& m) {
+    BoxGap gap(a, axesA, b, axesB);
+    // Any axis that separates gives the same answer as the first one the full test would meet.
+    if (separating && *separating >= 0 && gap.separates(*separating, margin)) return false;
+    auto apart = [&](int axis) {
+        if (separating) *separating = axis;
+        return false;
+    };
     float absDot[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) absDot[i][j] = std::abs(dot(ua.u[i], ub.u[j])) + 1e-6f;
-    float ha[3] = {a.half.x, a.half.y, a.half.z}, hb[3] = {b.half.x, b.half.y, b.half.z};
+        for (int j = 0; j < 3; ++j) absDot[i][j] = gap.absDot(i, j);
     float faceA = -std::numeric_limits<float>::max(), faceB = faceA, edge = faceA;
     int faceAi = 0, faceBi = 0, edgeI = -1, edgeJ = -1;
     for (int i = 0; i < 3; ++i) {
-        float rb = hb[0] * absDot[i][0] + hb[1] * absDot[i][1] + hb[2] * absDot[i][2];
-        float s = std::abs(dot(between, ua.u[i])) - ha[i] - rb;
-        if (s > margin) return false;
+        float s = gap.faceA(i, absDot[i]);
+        if (s > margin) return apart(i);
         if (s > faceA) faceA = s, faceAi = i;
     }
     for (int j = 0; j < 3; ++j) {
-        float ra = ha[0] * absDot[0][j] + ha[1] * absDot[1][j] + ha[2] * absDot[2][j];
-        float s = std::abs(dot(between, ub.u[j])) - ra - hb[j];
-        if (s > margin) return false;
+        float column[3] = {absDot[0][j], absDot[1][j], absDot[2][j]};
+        float s = gap.faceB(j, column);
+        if (s > margin) return apart(3 + j);
         if (s > faceB) faceB = s, faceBi = j;
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            Vec3 c = cross(ua.u[i], ub.u[j]);
-            float len = c.length();
-            if (len < 1e-3f) continue;
-            Vec3 ax = c * (1 / len);
-            float ra = 0, rb = 0;
-            for (int k = 0; k < 3; ++k) {
-                ra += ha[k] * std::abs(dot(ua.u[k], ax));
-                rb += hb[k] * std::abs(dot(ub.u[k], ax));
-            }
-            float s = std::abs(dot(between, ax)) - ra - rb;
-            if (s > margin) return false;
+            float s;
+            if (!gap.edge(i, j, s)) continue;
+            if (s > margin) return apart(6 + 3 * i + j);
             if (s > edge) edge = s, edgeI = i, edgeJ = j;
         }
+    if (separating) *separating = -1;
+    const Vec3* ta = axesA.turned;
+    const Vec3* tb = axesB.turned;
+    Vec3 between = gap.between;
     // Faces are preferred unless an edge pair separates clearly more: that keeps resting boxes on
     // stable face contacts.
     constexpr float kBias = 0.02f;
     if (edgeI >= 0 && edge > std::max(faceA, faceB) + kBias) {
-        Vec3 n = cross(boxAxis(a, edgeI), boxAxis(b, edgeJ)).normalized();
+        Vec3 n = cross(ta[edgeI], tb[edgeJ]).normalized();
         if (dot(n, between) < 0) n = -n;
         Vec3 ea = a.a, eb = b.a;
         for (int k = 0; k < 3; ++k) {
-            if (k != edgeI)
-                ea += boxAxis(a, k) * (component(a.half, k) * (dot(boxAxis(a, k), n) > 0 ? 1.0f : -1.0f));
-            if (k != edgeJ)
-                eb += boxAxis(b, k) * (component(b.half, k) * (dot(boxAxis(b, k), n) > 0 ? -1.0f : 1.0f));
+            if (k != edgeI) ea += ta[k] * (component(a.half, k) * (dot(ta[k], n) > 0 ? 1.0f : -1.0f));
+            if (k != edgeJ) eb += tb[k] * (component(b.half, k) * (dot(tb[k], n) > 0 ? -1.0f : 1.0f));
         }
-        Vec3 da = boxAxis(a, edgeI) * component(a.half, edgeI),
-             db = boxAxis(b, edgeJ) * component(b.half, edgeJ);
+        Vec3 da = ta[edgeI] * component(a.half, edgeI), db = tb[edgeJ] * component(b.half, edgeJ);
         Vec3 pa, pb;
         closestBetweenSegments(ea - da, ea + da, eb - db, eb + db, pa, pb);
         m.normal = n;
@@ -259,26 +303,40 @@ bool boxBox(const Shape& a, const Shape& b, float margin, Manifold& m) {
         return true;
     }
     if (faceB > faceA + kBias) {
-        Vec3 n = boxAxis(b, faceBi);
+        Vec3 n = tb[faceBi];
         if (dot(n, between) > 0) n = -n; // outward from b toward a
-        faceContact(b, faceBi, n, a, margin, false, m);
+        faceContact({b, axesB}, faceBi, n, {a, axesA}, margin, false, m);
     } else {
-        Vec3 n = boxAxis(a, faceAi);
+        Vec3 n = ta[faceAi];
         if (dot(n, between) < 0) n = -n;
-        faceContact(a, faceAi, n, b, margin, true, m);
+        faceContact({a, axesA}, faceAi, n, {b, axesB}, margin, true, m);
     }
     return m.count > 0;
 }
 
 } // namespace
 
-bool collide(const Shape& a, const Shape& b, float margin, Manifold& out) {
+BoxAxes boxAxes(const Shape& box) {
+    BoxAxes out;
+    Mat3 m = box.rotation.matrix();
+    for (int i = 0; i < 3; ++i) {
+        out.column[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
+        out.turned[i] = boxAxis(box, i);
+    }
+    return out;
+}
+
+bool collide(const Shape& a, const Shape& b, float margin, Manifold& out, const BoxHints& hints) {
     out.count = 0;
     bool hit;
     if (a.kind == Shape::Round && b.kind == Shape::Round) {
         hit = roundRound(a, b, margin, out);
     } else if (a.kind == Shape::Box && b.kind == Shape::Box) {
-        hit = boxBox(a, b, margin, out);
+        BoxAxes ownA, ownB;
+        if (!hints.a) ownA = boxAxes(a);
+        if (!hints.b) ownB = boxAxes(b);
+        hit =
+            boxBox(a, hints.a ? *hints.a : ownA, b, hints.b ? *hints.b : ownB, margin, hints.separating, out);
     } else if (a.kind == Shape::Round) {
         hit = roundBox(a, b, margin, out);
     } else {

@@ -17,7 +17,23 @@ struct Manifold {
     int count = 0;
 };
 
+// A box's axes in world space, worked out once for every test the box takes part in.
+struct BoxAxes {
+    Vec3 column[3]; // of its rotation matrix: what the boxes are projected on to find a gap
+    Vec3 turned[3]; // its unit axes turned by its rotation: what contact points are built from
+};
+BoxAxes boxAxes(const Shape& box);
+
+// What a test between two boxes may reuse from earlier ones.
+struct BoxHints {
+    const BoxAxes* a = nullptr; // worked out here when null
+    const BoxAxes* b = nullptr;
+    // In and out: the axis that kept the two apart last time, tried first (-1 none). Neighbours that
+    // stay apart are usually kept so by the same axis step after step.
+    int* separating = nullptr;
+};
+
 // The points where `a` and `b` overlap or lie closer than `margin`; false (count 0) when none do.
-bool collide(const Shape& a, const Shape& b, float margin, Manifold& out);
+bool collide(const Shape& a, const Shape& b, float margin, Manifold& out, const BoxHints& hints = {});
 
 } // namespace rt

@@ -138,6 +138,7 @@ const Shape& PhysicsSystem::shapeOf(size_t i, const Collider& c) {
         if (k.made != 0 && std::memcmp(&shape, &k.shape, sizeof shape) == 0) return k.shape;
         k.shape = shape;
         k.made = nextShape_++;
+        if (shape.kind == Shape::Box) k.axes = boxAxes(shape);
         Bounds b = boundsOf(k.shape);
         k.box = b;
         float extent = std::max({std::abs(b.lo.x), std::abs(b.lo.y), std::abs(b.lo.z), std::abs(b.hi.x),
@@ -209,7 +210,9 @@ void PhysicsSystem::gather(float dt) {
         Collider* c = colliders_[i].get();
         if (!inScene(*c) || c->gameObject().destroyed()) continue;
         const Shape& shape = shapeOf(i, *c);
-        Entry e{c, c->attachedRigidbody(), nullptr, 0, shape, shapes_[i].made, {}, shapes_[i].box, 0};
+        const KnownShape& known = shapes_[i];
+        Entry e{c, c->attachedRigidbody(), nullptr, 0, shape, nullptr, known.made, {}, known.box, 0};
+        if (shape.kind == Shape::Box) e.axes = &known.axes;
         if (e.body && e.body->sim_.step != step_) e.body = nullptr; // not awake yet
         e.owner = e.body ? &e.body->gameObject() : &c->gameObject();
         if (e.body) {
@@ -304,8 +307,7 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
         known.madeA = a.made;
         known.madeB = b.made;
         known.margin = margin;
-        known.manifold = Manifold{};
-        known.hit = collide(a.shape, b.shape, margin, known.manifold);
+        known.hit = collide(a.shape, b.shape, margin, known.manifold, {a.axes, b.axes, &known.separating});
     }
     known.step = step_;
     bool hit = known.hit;

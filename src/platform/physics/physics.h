@@ -52,10 +52,11 @@ private:
         GameObject* owner; // the body's object, or the collider's own
         int solver;        // index of its body in the solver, 0 (the ground) when it cannot move
         Shape shape;
-        uint64_t made; // when its shape last changed
-        Vec3 travel;   // how far it came since it was last tested (swept from shape - travel)
-        Bounds bounds; // covers the travel and the speculative reach
-        float reach;   // how far it may move this step
+        const BoxAxes* axes; // a box's, kept with its shape; null for round shapes
+        uint64_t made;       // when its shape last changed
+        Vec3 travel;         // how far it came since it was last tested (swept from shape - travel)
+        Bounds bounds;       // covers the travel and the speculative reach
+        float reach;         // how far it may move this step
     };
     enum class Kind : uint8_t { Trigger, Collision };
     struct PairKey {
@@ -75,7 +76,8 @@ private:
         uint64_t madeA = 0, madeB = 0;
         float margin = 0;
         bool hit = false;
-        uint64_t step = 0; // the last step it was asked for
+        int separating = -1; // the axis that kept two boxes apart last time
+        uint64_t step = 0;   // the last step it was asked for
         Manifold manifold;
     };
     struct Touch {
@@ -110,6 +112,7 @@ private:
         uint64_t placement = 0; // the object's placement version it was made from; 0 before it is made
         Collider::ShapeInputs inputs{};
         Shape shape;
+        BoxAxes axes{};    // a box's
         uint64_t made = 0; // when the shape last changed
         Bounds box{};      // just around the shape
         Bounds bounds{};   // a little larger than the shape, for culling rays
