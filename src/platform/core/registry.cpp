@@ -16,13 +16,13 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
     return nullptr;
 }
 
-void ClassInfo::addField(std::string n, std::string kind, FieldInfo::Getter get, FieldInfo::Setter set,
+void ClassInfo::addField(const char* n, KindOf kind, FieldInfo::Getter get, FieldInfo::Setter set,
                          const MemberBytes& member) {
-    fields.push_back(FieldInfo{std::move(n), std::move(kind), get, set, member});
+    fields.push_back(FieldInfo{n, kind(), get, set, member});
 }
 
-void ClassInfo::addOp(std::string n, std::string argKind, OpInfo::Caller call, const MemberBytes& member) {
-    ops.push_back(OpInfo{std::move(n), std::move(argKind), call, member});
+void ClassInfo::addOp(const char* n, KindOf argKind, OpInfo::Caller call, const MemberBytes& member) {
+    ops.push_back(OpInfo{n, argKind ? argKind() : std::string(), call, member});
 }
 
 void ClassInfo::addStatic(const StaticInstance& slot) {
@@ -40,11 +40,11 @@ const ClassInfo* Registry::find(std::string_view name) const {
     return it == classes_.end() ? nullptr : it->second.get();
 }
 
-ClassInfo& Registry::add(std::string name) {
-    auto& slot = classes_[name];
-    if (slot) logError("class " + name + " is registered twice; the later registration wins");
+ClassInfo& Registry::add(std::string_view name) {
+    auto& slot = classes_[std::string(name)];
+    if (slot) logError("class " + std::string(name) + " is registered twice; the later registration wins");
     slot = std::make_unique<ClassInfo>();
-    slot->name = std::move(name);
+    slot->name = name;
     return *slot;
 }
 

@@ -105,10 +105,13 @@ struct ClassInfo {
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
-    // Out of line, so each registration is one call rather than the vector's growth code inlined.
-    void addField(std::string name, std::string kind, FieldInfo::Getter get, FieldInfo::Setter set,
+    // Out of line and taking only plain values, so each registration is one call with no strings
+    // to build or destroy at the call site: the names' and kinds' strings are made in here.
+    using KindOf = std::string (*)();
+    void addField(const char* name, KindOf kind, FieldInfo::Getter get, FieldInfo::Setter set,
                   const MemberBytes& member);
-    void addOp(std::string name, std::string argKind, OpInfo::Caller call, const MemberBytes& member);
+    // `argKind` is null for an operation without an argument.
+    void addOp(const char* name, KindOf argKind, OpInfo::Caller call, const MemberBytes& member);
     void addStatic(const StaticInstance& slot);
 };
 
@@ -117,7 +120,7 @@ public:
     static Registry& instance();
     const ClassInfo* find(std::string_view name) const;
     const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& classes() const { return classes_; }
-    ClassInfo& add(std::string name);
+    ClassInfo& add(std::string_view name);
     // The info of a C++ class registered with RT_CLASS.
     template <class T> static const ClassInfo& of();
     template <class T> static ClassInfo*& slot() {
@@ -145,11 +148,11 @@ public:
     // `B` is T or a base of it, so a class can register the fields it inherits.
     template <class M, class B>
     requires std::is_base_of_v<B, T>
-    void field(std::string name, M B::*member) {
+    void field(const char* name, M B::*member) {
         using Traits = FieldTraits<M>;
         using P = M B::*;
         info_.addField(
-            std::move(name), Traits::kind(),
+            name, &Traits::kind,
             [](const Component& c, const MemberBytes& m) {
                 return Traits::get(static_cast<const T&>(c).*(m.as<P>()));
             },
@@ -163,7 +166,7 @@ public:
     // range (a slider's value, an image's fill amount).
     template <class V, class B>
     requires std::is_base_of_v<B, T>
-    void property(std::string name, V (B::*getter)() const, void (B::*setter)(V)) {
+    void property(const char* name, V (B::*getter)() const, void (B::*setter)(V)) {
         using Stored = std::remove_cvref_t<V>;
         using Traits = FieldTraits<Stored>;
         struct Accessors {
@@ -171,7 +174,7 @@ public:
             void (B::*set)(V);
         };
         info_.addField(
-            std::move(name), Traits::kind(),
+            name, &Traits::kind,
             [](const Component& c, const MemberBytes& m) {
                 return Traits::get((static_cast<const T&>(c).*(m.as<Accessors>().get))());
             },
@@ -185,21 +188,21 @@ public:
 
     template <class B>
     requires std::is_base_of_v<B, T>
-    void op(std::string name, void (B::*method)()) {
+    void op(const char* name, void (B::*method)()) {
         using P = void (B::*)();
         info_.addOp(
-            std::move(name), "",
+            name, nullptr,
             [](Component& c, const Value&, const MemberBytes& m) { (static_cast<T&>(c).*(m.as<P>()))(); },
             MemberBytes::of(method));
     }
     template <class A, class B>
     requires std::is_base_of_v<B, T>
-    void op(std::string name, void (B::*method)(A)) {
+    void op(const char* name, void (B::*method)(A)) {
         using P = void (B::*)(A);
         using Arg = std::remove_cvref_t<A>;
         using Traits = FieldTraits<Arg>;
         info_.addOp(
-            std::move(name), Traits::kind(),
+            name, &Traits::kind,
             [](Component& c, const Value& v, const MemberBytes& m) {
                 Arg arg{};
                 Traits::set(arg, v);
@@ -208,10 +211,10 @@ public:
             MemberBytes::of(method));
     }
     // A coroutine operation: calling it starts the routine on the component, as a button would.
-    void op(std::string name, Routine (T::*method)()) {
+    void op(const char* name, Routine (T::*method)()) {
         using P = Routine (T::*)();
         info_.addOp(
-            std::move(name), "",
+            name, nullptr,
             [](Component& c, const Value&, const MemberBytes& m) {
                 c.startRoutine((static_cast<T&>(c).*(m.as<P>()))());
             },
