@@ -11,4 +11,12 @@ const Glyph* GlyphAtlas::find(int codepoint) const {
     return g != end && g->codepoint == codepoint ? g : nullptr;
 }
 
+std::vector<unsigned char> undoRowDeltas(const unsigned char* deltas, int width, int height) {
+    std::vector<unsigned char> pixels(deltas,
+                                      deltas + static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = static_cast<size_t>(width); i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(pixels[i] + pixels[i - static_cast<size_t>(width)]);
+    return pixels;
+}
+
 } // namespace rt::render

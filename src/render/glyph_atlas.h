@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace rt::render {
 
@@ -26,5 +27,10 @@ struct GlyphAtlas {
 };
 
 const GlyphAtlas& glyphAtlas();
+
+// The baked atlas holds each row as its byte-wise difference from the row above (the first row from
+// zeros): a distance field changes slowly down a column, so the differences are mostly small and the
+// browser download packs them much tighter than the pixels. Returns the pixels.
+std::vector<unsigned char> undoRowDeltas(const unsigned char* deltas, int width, int height);
 
 } // namespace rt::render

@@ -110,8 +110,13 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out, "// Baked from %s by font_bake; do not edit.\n#include \"render/glyph_atlas.h\"\n\n",
                  argv[1]);
-    std::fprintf(out, "namespace rt::render {\nnamespace {\nconst unsigned char kPixels[] = {");
-    for (size_t i = 0; i < atlas.size(); ++i) std::fprintf(out, "%s%u,", i % 40 ? "" : "\n", atlas[i]);
+    // Each row is written as its difference from the row above (see undoRowDeltas).
+    std::fprintf(out, "namespace rt::render {\nnamespace {\nconst unsigned char kRowDeltas[] = {");
+    const size_t row = kAtlasWidth;
+    for (size_t i = 0; i < atlas.size(); ++i) {
+        unsigned above = i >= row ? atlas[i - row] : 0;
+        std::fprintf(out, "%s%u,", i % 40 ? "" : "\n", (atlas[i] - above) & 0xFFu);
+    }
     std::fprintf(out, "\n};\nconst Glyph kGlyphs[] = {\n");
     for (const Glyph& g : glyphs)
         std::fprintf(out, "    {%d, %d, %d, %d, %d, %d, %d, %.4ff},\n", g.codepoint, g.x, g.y, g.w, g.h,
@@ -119,11 +124,12 @@ int main(int argc, char** argv) {
     std::fprintf(out, "};\n} // namespace\n\n");
     std::fprintf(out,
                  "const GlyphAtlas& glyphAtlas() {\n"
-                 "    static const GlyphAtlas atlas{%d, %d, kPixels, kGlyphs, sizeof kGlyphs / sizeof "
+                 "    static const std::vector<unsigned char> pixels = undoRowDeltas(kRowDeltas, %d, %d);\n"
+                 "    static const GlyphAtlas atlas{%d, %d, pixels.data(), kGlyphs, sizeof kGlyphs / sizeof "
                  "kGlyphs[0], %.4ff, "
                  "%.4ff, %.4ff};\n"
                  "    return atlas;\n}\n\n} // namespace rt::render\n",
-                 kAtlasWidth, height, static_cast<double>(kBakeHeight), static_cast<double>(ascent * scale),
-                 static_cast<double>(-descent * scale));
+                 kAtlasWidth, height, kAtlasWidth, height, static_cast<double>(kBakeHeight),
+                 static_cast<double>(ascent * scale), static_cast<double>(-descent * scale));
     return std::fclose(out) == 0 ? 0 : 1;
 }
