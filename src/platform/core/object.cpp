@@ -66,10 +66,11 @@ void GameObject::setActive(bool active) {
     }
 }
 
-const GameObject::Placement& GameObject::placement() const {
+const GameObject::Placement& GameObject::checkPlacement() const {
     const GameObject* p = parent();
     const Placement* up = p ? &p->placement() : nullptr;
     uint64_t above = up ? up->version : 0;
+    placed_.seen = transformCounter_;
     if (placed_.version != 0 && placed_.own == transformVersion_ && placed_.above == above) return placed_;
     if (up) {
         placed_.position = up->position + up->rotation * rt::scale(up->scale, localPosition_);
@@ -88,11 +89,7 @@ const GameObject::Placement& GameObject::placement() const {
     return placed_;
 }
 
-uint64_t GameObject::placementVersion() const { return placement().version; }
-
 GameObject* GameObject::parent() const { return parent_.null() ? nullptr : world_->object(parent_); }
-
-Vec3 GameObject::position() const { return placement().position; }
 
 void GameObject::setPosition(Vec3 pos) {
     const GameObject* p = parent();
@@ -100,15 +97,11 @@ void GameObject::setPosition(Vec3 pos) {
     transformChanged();
 }
 
-Quat GameObject::rotation() const { return placement().rotation; }
-
 void GameObject::setRotation(Quat q) {
     const GameObject* p = parent();
     localRotation_ = p ? (p->rotation().conjugate() * q).normalized() : q.normalized();
     transformChanged();
 }
-
-Vec3 GameObject::lossyScale() const { return placement().scale; }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
     const Placement& at = placement();

@@ -71,19 +71,19 @@ public:
     // Grows whenever this object or one of its ancestors is moved, turned, scaled or given another
     // parent: a value derived from the world placement and stamped with it is right while it is
     // unchanged.
-    uint64_t placementVersion() const;
+    uint64_t placementVersion() const { return placement().version; }
     // Grows whenever a component is added or removed anywhere, or an object is given another parent:
     // a component found up or down the hierarchy and stamped with it is still the one found.
     static uint64_t attachmentEpoch() { return attachmentEpoch_; }
 
     // Transform in world space.
-    Vec3 position() const;
+    Vec3 position() const { return placement().position; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return placement().rotation; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return placement().scale; }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -138,8 +138,14 @@ private:
         uint64_t version = 0; // the placement version these values belong to
         uint64_t own = 0;     // this object's transform version then
         uint64_t above = 0;   // the parent's placement version then; 0 without a parent
+        uint64_t seen = 0;    // the newest transform version anywhere when they were last known right
     };
-    const Placement& placement() const;
+    // Nothing anywhere has moved since the values were last known right: the common case between
+    // two moves, answered without walking up the chain.
+    const Placement& placement() const {
+        return placed_.seen == transformCounter_ ? placed_ : checkPlacement();
+    }
+    const Placement& checkPlacement() const;
     static inline uint64_t hierarchyEpoch_ = 1;
     static inline uint64_t transformCounter_ = 0;
     static inline uint64_t attachmentEpoch_ = 1;
