@@ -1,5 +1,6 @@
 // The browser host: the game on a full-page portrait canvas through WebGL 2. The page (web/index.html)
-// loads runtoss.js, which runs main(); from then on the browser's animation frames drive the engine.
+// loads runtoss.js, which fetches the content pack (content_web.js) and then runs main(); from then on
+// the browser's animation frames drive the engine.
 // Touches and the mouse act as one finger; preferences live in localStorage and are flushed when the
 // page is hidden or closed; the game pauses while the page is hidden; a lost WebGL context is waited
 // out and the renderer's objects are made again when it comes back.
@@ -12,6 +13,7 @@
 
 #include "host/driver.h"
 #include "host/game_setup.h"
+#include "platform/core/file_pack.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/rect_transform.h"
@@ -43,12 +45,13 @@ struct Page {
 
 Page page;
 
-// The browser's AudioContext stays suspended until a gesture; every touch or click asks it to run.
-EM_JS(void, rt_web_resume_audio, (), {
-    if (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
-        AL.currentCtx.audioCtx.state != 'running') {
-        AL.currentCtx.audioCtx.resume();
-    }
+// The content pack's size in bytes; -1 when it did not arrive (content_web.js said why).
+EM_JS(int, rt_web_content_size, (), { return rtContent ? rtContent.length : -1; });
+
+// Copies the content pack to `out` and lets the page's copy go.
+EM_JS(void, rt_web_content_take, (char* out), {
+    HEAPU8.set(rtContent, out);
+    rtContent = null;
 });
 
 // Sizes the canvas's pixels to its CSS box times the device's pixel ratio.
@@ -74,7 +77,6 @@ Vec2 toReference(double cssX, double cssY) {
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    rt_web_resume_audio();
     Input& input = page.engine->input();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -102,7 +104,6 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    rt_web_resume_audio();
     Input& input = page.engine->input();
     Vec2 p = toReference(e->targetX, e->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !page.mouseDown && page.activeTouch < 0) {
@@ -230,7 +231,23 @@ EMSCRIPTEN_KEEPALIVE double runtoss_frames() { return static_cast<double>(page.f
 
 namespace {
 
+bool mountContent() {
+    const int size = rt_web_content_size();
+    if (size < 0) return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    rt_web_content_take(bytes.data());
+    FilePack pack;
+    std::string why;
+    if (!pack.parse(bytes, why)) {
+        std::fprintf(stderr, "runtoss: runtoss.data is damaged: %s\n", why.c_str());
+        return false;
+    }
+    mountFilePack(std::move(pack));
+    return true;
+}
+
 bool start() {
+    if (!mountContent()) return false;
     if (!makeContext()) {
         std::fprintf(stderr, "runtoss: this browser has no WebGL 2\n");
         return false;

@@ -1,5 +1,5 @@
-// What makes sound: the null back end (headless; silent) and OpenAL (desktop and web). A back end only
-// renders; whether a source is playing is kept by the source itself in engine time, so every host
+// What makes sound: the null back end (headless; silent), OpenAL (desktop) and Web Audio (browser). A back
+// end only renders; whether a source is playing is kept by the source itself in engine time, so every host
 // agrees on it. Called on the main thread.
 #pragma once
 
@@ -26,7 +26,8 @@ public:
 
 std::unique_ptr<AudioBackend> makeNullAudio();
 
-// Null when the build has no OpenAL or no sound device opens; the reason is logged, not raised.
-std::unique_ptr<AudioBackend> makeOpenALAudio();
+// The build's sound device: OpenAL on the desktop, Web Audio in the browser. Null when the build has
+// none or it does not open; the reason is logged, not raised.
+std::unique_ptr<AudioBackend> makeDeviceAudio();
 
 } // namespace rt

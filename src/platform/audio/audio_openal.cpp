@@ -1,4 +1,4 @@
-// OpenAL back end for the desktop window and the web page (Emscripten implements OpenAL on WebAudio).
+// OpenAL back end for the desktop window.
 #include "platform/audio/audio_backend.h"
 
 #include <AL/al.h>
@@ -113,7 +113,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioBackend> makeOpenALAudio() {
+std::unique_ptr<AudioBackend> makeDeviceAudio() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         logInfo("audio: no sound device; the game runs silent");

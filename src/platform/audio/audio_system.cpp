@@ -35,8 +35,8 @@ void AudioSystem::sceneUnloading(World& world) {
     sources_.clear();
 }
 
-void installAudio(Engine& engine, bool useOpenAL) {
-    std::unique_ptr<AudioBackend> backend = useOpenAL ? makeOpenALAudio() : nullptr;
+void installAudio(Engine& engine, bool useDevice) {
+    std::unique_ptr<AudioBackend> backend = useDevice ? makeDeviceAudio() : nullptr;
     if (!backend) backend = makeNullAudio();
     logInfo(std::string("audio: ") + backend->name());
     engine.addSystem(std::make_unique<AudioSystem>(std::move(backend)));

@@ -33,7 +33,8 @@ private:
     std::vector<Id> sources_;
 };
 
-// Installs audio into `engine`: OpenAL when `useOpenAL` and a device opens, else the null back end.
-void installAudio(Engine& engine, bool useOpenAL);
+// Installs audio into `engine`: the build's sound device when `useDevice` and it opens, else the null
+// back end.
+void installAudio(Engine& engine, bool useDevice);
 
 } // namespace rt
