@@ -448,7 +448,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     gather(dt);
     findContacts(dt);
     std::erase_if(narrow_, [&](const auto& n) { return n.second.step != step_; });
-    solveContacts(solverBodies_, constraints_, dt);
+    solveContacts(solverBodies_, constraints_, dt, velocityLanes_);
     warm_.clear();
     for (size_t i = 0; i < constraints_.size(); ++i) {
         const ContactConstraint& c = constraints_[i];

@@ -18,6 +18,7 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/solver.h"
+#include "platform/physics/velocity_lanes.h"
 
 namespace rt {
 
@@ -137,6 +138,7 @@ private:
     std::vector<size_t> withBody_;     // the places in sorted_ of colliders that belong to bodies
     int sortedAxis_ = -1;
     std::vector<ContactConstraint> constraints_;
+    VelocityLanes velocityLanes_;
     std::vector<PairKey> constraintKeys_;
     std::map<PairKey, Touch> now_;
     std::map<PairKey, Touch> touching_;

@@ -1,5 +1,7 @@
 #include "platform/physics/solver.h"
 
+#include "platform/physics/velocity_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,33 +64,6 @@ Quat turned(Quat q, Vec3 w, float dt) {
     Quat spin{w.x * dt * 0.5f, w.y * dt * 0.5f, w.z * dt * 0.5f, 0};
     Quat d = spin * q;
     return Quat{q.x + d.x, q.y + d.y, q.z + d.z, q.w + d.w}.normalized();
-}
-
-void solveVelocities(std::vector<SolverBody>& bodies, ContactConstraint& c) {
-    SolverBody& a = bodies[c.a];
-    SolverBody& b = bodies[c.b];
-    PairMotion m(a, b);
-    for (int i = 0; i < c.count; ++i) {
-        auto& p = c.points[i];
-        Vec3 dv = m.relative(p.rA, p.rB);
-        // Friction, bounded by the normal push of the last pass.
-        float limit = c.friction * p.impulse.normal;
-        float n1 = std::clamp(p.impulse.tangent1 - dot(dv, c.t1) * p.tangentMass1, -limit, limit);
-        m.push(p, c.t1, 1, n1 - p.impulse.tangent1);
-        p.impulse.tangent1 = n1;
-        dv = m.relative(p.rA, p.rB);
-        float n2 = std::clamp(p.impulse.tangent2 - dot(dv, c.t2) * p.tangentMass2, -limit, limit);
-        m.push(p, c.t2, 2, n2 - p.impulse.tangent2);
-        p.impulse.tangent2 = n2;
-    }
-    for (int i = 0; i < c.count; ++i) {
-        auto& p = c.points[i];
-        float vn = dot(m.relative(p.rA, p.rB), c.normal);
-        float total = std::max(p.impulse.normal - (vn - p.allowed) * p.normalMass, 0.0f);
-        m.push(p, c.normal, 0, total - p.impulse.normal);
-        p.impulse.normal = total;
-    }
-    m.store(a, b);
 }
 
 // The deepest overlap it met, to end the passes early once every contact is resolved.
@@ -157,7 +132,8 @@ ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, i
     return c;
 }
 
-void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt) {
+void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt,
+                   VelocityLanes& lanes) {
     for (ContactConstraint& c : constraints) {
         PairMotion m(bodies[c.a], bodies[c.b]);
         for (int i = 0; i < c.count; ++i) {
@@ -168,8 +144,9 @@ void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstrain
         }
         m.store(bodies[c.a], bodies[c.b]);
     }
-    for (int it = 0; it < kVelocityIterations; ++it)
-        for (ContactConstraint& c : constraints) solveVelocities(bodies, c);
+    lanes.pack(bodies, constraints);
+    for (int it = 0; it < kVelocityIterations; ++it) lanes.pass(bodies);
+    lanes.unpack(constraints);
     for (SolverBody& body : bodies) {
         if (body.invMass <= 0) continue;
         float spin = body.w.length();

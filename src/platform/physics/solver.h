@@ -9,6 +9,8 @@
 
 namespace rt {
 
+class VelocityLanes;
+
 struct SolverBody {
     Vec3 com{};        // centre of mass, world
     Quat rotation{};   // world
@@ -47,6 +49,7 @@ struct ContactConstraint {
 ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
                                  const PointImpulse* warm, float dt);
 
-void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt);
+void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt,
+                   VelocityLanes& lanes);
 
 } // namespace rt

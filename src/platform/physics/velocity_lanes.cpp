@@ -1,0 +1,190 @@
+#include "platform/physics/velocity_lanes.h"
+
+#include <algorithm>
+
+namespace rt {
+namespace {
+
+[[gnu::always_inline]] inline Vec3x4 operator+(const Vec3x4& a, const Vec3x4& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+[[gnu::always_inline]] inline Vec3x4 operator-(const Vec3x4& a, const Vec3x4& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+[[gnu::always_inline]] inline Vec3x4 operator-(const Vec3x4& a) { return {-a.x, -a.y, -a.z}; }
+[[gnu::always_inline]] inline Vec3x4 operator*(const Vec3x4& a, Float4 s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+[[gnu::always_inline]] inline Float4 dot(const Vec3x4& a, const Vec3x4& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+[[gnu::always_inline]] inline Vec3x4 cross(const Vec3x4& a, const Vec3x4& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+[[gnu::always_inline]] inline Float4 select(Mask4 when, Float4 yes, Float4 no) {
+    return reinterpret_cast<Float4>((reinterpret_cast<Mask4>(yes) & when) |
+                                    (reinterpret_cast<Mask4>(no) & ~when));
+}
+// Zero (positive) in the lanes outside `on`: taking it away then leaves any value as it was.
+[[gnu::always_inline]] inline Vec3x4 only(const Vec3x4& v, Mask4 on) {
+    auto keep = [on](Float4 f) { return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(f) & on); };
+    return {keep(v.x), keep(v.y), keep(v.z)};
+}
+// As std::clamp: v < lo ? lo : hi < v ? hi : v.
+[[gnu::always_inline]] inline Float4 clamp(Float4 v, Float4 lo, Float4 hi) {
+    return select(v < lo, lo, select(hi < v, hi, v));
+}
+// As std::max(v, 0): v < 0 ? 0 : v.
+[[gnu::always_inline]] inline Float4 atLeastZero(Float4 v) { return select(v < Float4{}, Float4{}, v); }
+
+void set(Vec3x4& out, int lane, Vec3 v) {
+    out.x[lane] = v.x;
+    out.y[lane] = v.y;
+    out.z[lane] = v.z;
+}
+Vec3 get(const Vec3x4& in, int lane) { return {in.x[lane], in.y[lane], in.z[lane]}; }
+
+// The velocities of the lanes' two bodies.
+struct Motion {
+    Vec3x4 va, wa, vb, wb;
+    Float4 ma, mb;
+
+    [[gnu::always_inline]] Vec3x4 relative(const Vec3x4& rA, const Vec3x4& rB) const {
+        return vb + cross(wb, rB) - va - cross(wa, rA);
+    }
+    // One push along d of size l, in the lanes `on`. The pushes on b are added as taking away their
+    // negation, which is the same sum, so that a lane outside `on` takes away a zero and keeps its
+    // value, a negative zero included.
+    [[gnu::always_inline]] void push(const Vec3x4& d, const Vec3x4& spinA, const Vec3x4& spinB, Float4 l,
+                                     Mask4 on) {
+        va = va - only(d * (l * ma), on);
+        wa = wa - only(spinA * l, on);
+        vb = vb - only(-(d * (l * mb)), on);
+        wb = wb - only(-(spinB * l), on);
+    }
+};
+
+} // namespace
+
+void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
+                         const std::vector<ContactConstraint>& contacts) {
+    bodyWave_.assign(bodies.size(), 0);
+    wave_.resize(contacts.size());
+    int waves = 0;
+    for (size_t j = 0; j < contacts.size(); ++j) {
+        const ContactConstraint& c = contacts[j];
+        bool movesA = bodies[c.a].invMass > 0, movesB = bodies[c.b].invMass > 0;
+        int w = std::max(movesA ? bodyWave_[c.a] : 0, movesB ? bodyWave_[c.b] : 0);
+        wave_[j] = w;
+        if (movesA) bodyWave_[c.a] = w + 1;
+        if (movesB) bodyWave_[c.b] = w + 1;
+        waves = std::max(waves, w + 1);
+    }
+    waveEnd_.assign(waves + 1, 0);
+    for (int w : wave_) ++waveEnd_[w + 1];
+    for (int w = 0; w < waves; ++w) waveEnd_[w + 1] += waveEnd_[w];
+    placed_.assign(waveEnd_.begin(), waveEnd_.end() - 1);
+    order_.resize(contacts.size());
+    for (size_t j = 0; j < contacts.size(); ++j) order_[placed_[wave_[j]]++] = static_cast<int>(j);
+
+    groups_.clear();
+    slots_.clear();
+    for (int w = 0; w < waves; ++w)
+        for (size_t first = waveEnd_[w]; first < waveEnd_[w + 1]; first += kLanes) {
+            Group g{};
+            g.lanes = static_cast<int>(std::min<size_t>(kLanes, waveEnd_[w + 1] - first));
+            g.firstSlot = slots_.size();
+            for (int k = 0; k < g.lanes; ++k)
+                g.points = std::max(g.points, contacts[order_[first + k]].count);
+            slots_.resize(g.firstSlot + g.points);
+            for (int k = 0; k < g.lanes; ++k) {
+                int index = order_[first + k];
+                const ContactConstraint& c = contacts[index];
+                g.a[k] = c.a;
+                g.b[k] = c.b;
+                g.contact[k] = index;
+                set(g.normal, k, c.normal);
+                set(g.t1, k, c.t1);
+                set(g.t2, k, c.t2);
+                g.friction[k] = c.friction;
+                for (int i = 0; i < c.count; ++i) {
+                    const auto& p = c.points[i];
+                    Slot& s = slots_[g.firstSlot + i];
+                    set(s.rA, k, p.rA);
+                    set(s.rB, k, p.rB);
+                    for (int d = 0; d < 3; ++d) {
+                        set(s.spinA[d], k, p.spinA[d]);
+                        set(s.spinB[d], k, p.spinB[d]);
+                    }
+                    s.normalMass[k] = p.normalMass;
+                    s.tangentMass1[k] = p.tangentMass1;
+                    s.tangentMass2[k] = p.tangentMass2;
+                    s.allowed[k] = p.allowed;
+                    s.normal[k] = p.impulse.normal;
+                    s.tangent1[k] = p.impulse.tangent1;
+                    s.tangent2[k] = p.impulse.tangent2;
+                    s.active[k] = -1;
+                }
+            }
+            groups_.push_back(g);
+        }
+}
+
+void VelocityLanes::pass(std::vector<SolverBody>& bodies) {
+    for (const Group& g : groups_) {
+        Motion m{};
+        for (int k = 0; k < g.lanes; ++k) {
+            const SolverBody& a = bodies[g.a[k]];
+            const SolverBody& b = bodies[g.b[k]];
+            set(m.va, k, a.v);
+            set(m.wa, k, a.w);
+            set(m.vb, k, b.v);
+            set(m.wb, k, b.w);
+            m.ma[k] = a.invMass;
+            m.mb[k] = b.invMass;
+        }
+        Slot* slots = &slots_[g.firstSlot];
+        for (int i = 0; i < g.points; ++i) {
+            Slot& s = slots[i];
+            // Friction, bounded by the normal push of the last pass.
+            Float4 limit = g.friction * s.normal;
+            Vec3x4 dv = m.relative(s.rA, s.rB);
+            Float4 n1 = clamp(s.tangent1 - dot(dv, g.t1) * s.tangentMass1, -limit, limit);
+            m.push(g.t1, s.spinA[1], s.spinB[1], n1 - s.tangent1, s.active);
+            s.tangent1 = n1;
+            dv = m.relative(s.rA, s.rB);
+            Float4 n2 = clamp(s.tangent2 - dot(dv, g.t2) * s.tangentMass2, -limit, limit);
+            m.push(g.t2, s.spinA[2], s.spinB[2], n2 - s.tangent2, s.active);
+            s.tangent2 = n2;
+        }
+        for (int i = 0; i < g.points; ++i) {
+            Slot& s = slots[i];
+            Float4 vn = dot(m.relative(s.rA, s.rB), g.normal);
+            Float4 total = atLeastZero(s.normal - (vn - s.allowed) * s.normalMass);
+            m.push(g.normal, s.spinA[0], s.spinB[0], total - s.normal, s.active);
+            s.normal = total;
+        }
+        for (int k = 0; k < g.lanes; ++k) {
+            SolverBody& a = bodies[g.a[k]];
+            SolverBody& b = bodies[g.b[k]];
+            a.v = get(m.va, k);
+            a.w = get(m.wa, k);
+            b.v = get(m.vb, k);
+            b.w = get(m.wb, k);
+        }
+    }
+}
+
+void VelocityLanes::unpack(std::vector<ContactConstraint>& contacts) const {
+    for (const Group& g : groups_)
+        for (int k = 0; k < g.lanes; ++k) {
+            ContactConstraint& c = contacts[g.contact[k]];
+            for (int i = 0; i < c.count; ++i) {
+                const Slot& s = slots_[g.firstSlot + i];
+                c.points[i].impulse = {s.normal[k], s.tangent1[k], s.tangent2[k]};
+            }
+        }
+}
+
+} // namespace rt

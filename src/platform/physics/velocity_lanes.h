@@ -1,0 +1,61 @@
+// The velocity passes of the contact solver, four contacts at a time: one contact to each lane of the
+// processor's vector registers. Every operation is the plain float one, lane by lane, so each lane
+// works out bit for bit what the contact alone would.
+//
+// Contacts go in waves: the contacts of a wave share no moving body, and a contact comes in a later
+// wave than every earlier contact it shares one with. Wave after wave then gives the sums of going
+// down the list in order, to the bit: a body that cannot move keeps zero velocities whatever order
+// the pushes on it come in.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/physics/solver.h"
+
+namespace rt {
+
+using Float4 = float __attribute__((vector_size(16)));
+using Mask4 = int __attribute__((vector_size(16)));
+
+struct Vec3x4 {
+    Float4 x, y, z;
+};
+
+class VelocityLanes {
+public:
+    // Lays out the contacts for the passes, with the impulses they hold now.
+    void pack(const std::vector<SolverBody>& bodies, const std::vector<ContactConstraint>& contacts);
+    void pass(std::vector<SolverBody>& bodies);
+    // Hands the impulses the passes came to back to the contacts.
+    void unpack(std::vector<ContactConstraint>& contacts) const;
+
+private:
+    static constexpr int kLanes = 4;
+    struct Group {
+        int a[kLanes], b[kLanes]; // bodies; a lane without a contact reads the ground and writes nothing
+        int contact[kLanes];
+        int lanes = 0, points = 0;
+        size_t firstSlot = 0;
+        Vec3x4 normal, t1, t2;
+        Float4 friction;
+    };
+    // Point i of each lane's contact.
+    struct Slot {
+        Vec3x4 rA, rB;
+        Vec3x4 spinA[3], spinB[3];
+        Float4 normalMass, tangentMass1, tangentMass2, allowed;
+        Float4 normal, tangent1, tangent2; // accumulated impulses
+        Mask4 active;                      // lanes whose contact has this point
+    };
+
+    std::vector<int> wave_;      // per contact
+    std::vector<int> bodyWave_;  // per body: the first wave it is free in
+    std::vector<size_t> placed_; // per wave, while sorting
+    std::vector<int> order_;     // contacts wave by wave
+    std::vector<size_t> waveEnd_;
+    std::vector<Group> groups_;
+    std::vector<Slot> slots_;
+};
+
+} // namespace rt
