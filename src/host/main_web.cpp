@@ -1,9 +1,9 @@
 // The browser host: the game on a full-page portrait canvas through WebGL 2. The page (web/index.html)
 // loads runtoss.js, which fetches the content pack (content_web.js) and then runs main(); from then on
 // the browser's animation frames drive the engine.
-// Touches and the mouse act as one finger; preferences live in localStorage and are flushed when the
-// page is hidden or closed; the game pauses while the page is hidden; a lost WebGL context is waited
-// out and the renderer's objects are made again when it comes back.
+// Touches and the mouse act as one finger (the page's events arrive through page_web.js); preferences
+// live in localStorage and are flushed when the page is hidden or closed; the game pauses while the page is
+// hidden; a lost WebGL context is waited out and the renderer's objects are made again when it comes back.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -76,52 +76,54 @@ Vec2 toReference(double cssX, double cssY) {
     return render::surfaceToReference(pixels, render::letterbox(page.width, page.height), page.height);
 }
 
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+// The kinds of pointer event page_web.js hands on, in its order.
+enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
+
+} // namespace
+
+// The page's events, from page_web.js.
+extern "C" {
+void rt_page_listen();
+
+EMSCRIPTEN_KEEPALIVE void rt_page_touch(int kind, int finger, double cssX, double cssY) {
     Input& input = page.engine->input();
-    for (int i = 0; i < e->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        Vec2 p = toReference(t.targetX, t.targetY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page.activeTouch < 0) {
-            if (render::handleAdvertTap(p)) continue;
-            page.activeTouch = t.identifier;
-            input.pointerDown(p.x, p.y);
-        } else if (t.identifier == page.activeTouch) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                input.pointerMove(p.x, p.y);
-            } else if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
-                input.pointerMove(p.x, p.y);
-                input.pointerUp();
-                page.activeTouch = -1;
-            } else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-                input.pointerCancel();
-                page.activeTouch = -1;
-            }
+    Vec2 p = toReference(cssX, cssY);
+    if (kind == kDown && page.activeTouch < 0) {
+        if (render::handleAdvertTap(p)) return;
+        page.activeTouch = finger;
+        input.pointerDown(p.x, p.y);
+    } else if (finger == page.activeTouch) {
+        if (kind == kMove) {
+            input.pointerMove(p.x, p.y);
+        } else if (kind == kUp) {
+            input.pointerMove(p.x, p.y);
+            input.pointerUp();
+            page.activeTouch = -1;
+        } else if (kind == kCancel) {
+            input.pointerCancel();
+            page.activeTouch = -1;
         }
     }
-    return EM_TRUE; // no scrolling, zooming or emulated mouse events
 }
 
-EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+EMSCRIPTEN_KEEPALIVE void rt_page_mouse(int kind, double cssX, double cssY) {
     Input& input = page.engine->input();
-    Vec2 p = toReference(e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !page.mouseDown && page.activeTouch < 0) {
-        if (render::handleAdvertTap(p)) return EM_TRUE;
+    Vec2 p = toReference(cssX, cssY);
+    if (kind == kDown && !page.mouseDown && page.activeTouch < 0) {
+        if (render::handleAdvertTap(p)) return;
         page.mouseDown = true;
         input.pointerDown(p.x, p.y);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && page.mouseDown) {
+    } else if (kind == kMove && page.mouseDown) {
         input.pointerMove(p.x, p.y);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && page.mouseDown) {
+    } else if (kind == kUp && page.mouseDown) {
         page.mouseDown = false;
         input.pointerMove(p.x, p.y);
         input.pointerUp();
     }
-    return EM_TRUE;
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    page.hidden = e->hidden;
+EMSCRIPTEN_KEEPALIVE void rt_page_hidden(int hidden) {
+    page.hidden = hidden != 0;
     if (page.hidden) {
         // The page may never come back (a phone drops hidden tabs): keep the progress now.
         if (!prefs().flush()) logWarning("the preferences could not be saved when the page was hidden");
@@ -130,26 +132,24 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
         page.activeTouch = -1;
     }
     page.lastFrame = -1;
-    return EM_FALSE;
 }
 
-const char* onUnload(int, const void*, void*) {
-    prefs().flush();
-    return nullptr;
-}
+EMSCRIPTEN_KEEPALIVE void rt_page_unload() { prefs().flush(); }
 
-EM_BOOL onContextLost(int, const void*, void*) {
-    page.contextLost = true;
-    page.renderer->renderer().forget();
-    return EM_TRUE; // asks the browser to restore it
-}
-
-EM_BOOL onContextRestored(int, const void*, void*) {
+// 0 when the WebGL context is lost, 1 when it comes back.
+EMSCRIPTEN_KEEPALIVE void rt_page_context(int restored) {
+    if (!restored) {
+        page.contextLost = true;
+        page.renderer->renderer().forget();
+        return;
+    }
     emscripten_webgl_make_context_current(page.context);
     page.contextLost = !page.renderer->renderer().create();
     if (page.contextLost) logError("the picture could not be rebuilt after the graphics context came back");
-    return EM_TRUE;
 }
+}
+
+namespace {
 
 EM_BOOL onAnimationFrame(double now, void*) {
     if (page.hidden || page.contextLost) {
@@ -263,18 +263,7 @@ bool start() {
     page.driver =
         std::make_unique<host::Driver>(*page.engine, host::DriverOptions{}, [](const std::string&) {});
 
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, onTouch);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, onMouse);
-    // Moves and releases are followed outside the canvas too, so a drag that leaves it still ends.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
-    emscripten_set_beforeunload_callback(nullptr, onUnload);
-    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
-    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
+    rt_page_listen();
     fitCanvas();
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     return true;
