@@ -2,16 +2,14 @@
 
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
 
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/text_file.h"
 
 namespace rt::content {
 namespace {
-
-using nlohmann::json;
 
 // Content files are small; anything bigger is not one of ours.
 constexpr std::size_t kMaxFileBytes = 8u << 20;
@@ -26,7 +24,7 @@ std::string joinPath(const std::string& dir, const std::string& path) {
 struct PendingField {
     Component* component;
     const FieldInfo* field;
-    const json* value;
+    const Json* value;
     std::string place;
     GameObject* scopeRoot; // where "@" paths start in a template; null in a scene
 };
@@ -38,23 +36,23 @@ public:
 
     void loadFile(const std::string& fileName, const std::string& text) {
         file_ = fileName;
-        json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded()) {
+        Json doc;
+        if (!Json::parse(text, doc)) {
             error("", "not valid JSON");
             return;
         }
-        if (!doc.is_object()) {
+        if (!doc.isObject()) {
             error("", "the file must hold one JSON object");
             return;
         }
-        if (doc.contains("templates")) loadTemplates(doc["templates"]);
-        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+        if (const Json* table = doc.find("templates")) loadTemplates(*table);
+        const Json* objects = doc.find("objects");
+        if (!objects || !objects->isArray()) {
             error("", "\"objects\" must be a list of objects");
             return;
         }
-        const json& objects = doc["objects"];
-        for (size_t i = 0; i < objects.size(); ++i)
-            buildObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]", 0);
+        for (size_t i = 0; i < objects->items().size(); ++i)
+            buildObject(objects->items()[i], nullptr, "objects[" + std::to_string(i) + "]", 0);
         fillFields(nullptr);
     }
 
@@ -68,38 +66,40 @@ private:
         report_.errors.push_back(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
     }
 
-    void loadTemplates(const json& table) {
-        if (!table.is_object()) {
+    void loadTemplates(const Json& table) {
+        if (!table.isObject()) {
             error("templates", "must map names to files");
             return;
         }
-        for (auto it = table.begin(); it != table.end(); ++it) {
-            if (!it.value().is_string()) {
-                error("templates." + it.key(), "must name a file");
+        for (const Json::Member& m : table.members()) {
+            if (!m.value.isString()) {
+                error("templates." + m.key, "must name a file");
                 continue;
             }
-            std::string path = it.value().get<std::string>();
+            const std::string& path = m.value.asString();
             std::string text;
             if (!readContent(path, text)) {
-                error("templates." + it.key(), "cannot read " + path);
+                error("templates." + m.key, "cannot read " + path);
                 continue;
             }
-            loadTemplate(it.key(), path, text);
+            loadTemplate(m.key, path, text);
         }
     }
 
     void loadTemplate(const std::string& name, const std::string& path, const std::string& text) {
         std::string outerFile = file_;
         file_ = path;
-        json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("root")) {
-            error("", doc.is_discarded() ? "not valid JSON" : "a template file holds one \"root\" object");
+        Json doc;
+        const bool valid = Json::parse(text, doc);
+        const Json* rootJson = doc.find("root");
+        if (!rootJson) {
+            error("", !valid ? "not valid JSON" : "a template file holds one \"root\" object");
             file_ = outerFile;
             return;
         }
         std::vector<PendingField> outer;
         outer.swap(pending_);
-        GameObject* root = buildObject(doc["root"], nullptr, "root", 0);
+        GameObject* root = buildObject(*rootJson, nullptr, "root", 0);
         if (root) {
             fillFields(root);
             templates_[name] = world_.makeTemplate(*root).root;
@@ -114,29 +114,31 @@ private:
     }
 
     // A number past the float range would become infinite and poison every transform it touches.
-    static bool finiteFloat(const json& j) {
-        return j.is_number() && std::isfinite(static_cast<float>(j.get<double>()));
+    static bool finiteFloat(const Json& j) {
+        return j.isNumber() && std::isfinite(static_cast<float>(j.asDouble()));
     }
 
-    static Vec3 readVec3(const json& j, bool& ok) {
-        ok = j.is_array() && j.size() == 3 && finiteFloat(j[0]) && finiteFloat(j[1]) && finiteFloat(j[2]);
-        return ok ? Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()} : Vec3{};
+    static Vec3 readVec3(const Json& j, bool& ok) {
+        const std::vector<Json>& v = j.items();
+        ok = j.isArray() && v.size() == 3 && finiteFloat(v[0]) && finiteFloat(v[1]) && finiteFloat(v[2]);
+        return ok ? Vec3{v[0].asFloat(), v[1].asFloat(), v[2].asFloat()} : Vec3{};
     }
 
-    GameObject* buildObject(const json& j, GameObject* parent, const std::string& place, int depth) {
+    GameObject* buildObject(const Json& j, GameObject* parent, const std::string& place, int depth) {
         if (depth > kMaxDepth) {
             error(place, "objects nest too deep");
             return nullptr;
         }
-        if (!j.is_object()) {
+        if (!j.isObject()) {
             error(place, "an object must be a JSON object");
             return nullptr;
         }
-        if (!j.contains("name") || !j["name"].is_string()) {
+        const Json* nameJson = j.find("name");
+        if (!nameJson || !nameJson->isString()) {
             error(place, "an object needs a \"name\"");
             return nullptr;
         }
-        std::string name = j["name"].get<std::string>();
+        const std::string& name = nameJson->asString();
         if (name.empty() || name.find('/') != std::string::npos) {
             error(place, "object name \"" + name + "\" must be non-empty and without '/'");
             return nullptr;
@@ -144,17 +146,17 @@ private:
         std::string here = place + " (" + name + ")";
         GameObject& o = world_.createObject(name, parent);
         if (!parent) made_.push_back(&o);
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
-            const json& v = it.value();
+        for (const Json::Member& m : j.members()) {
+            const std::string& key = m.key;
+            const Json& v = m.value;
             bool ok = true;
             if (key == "name" || key == "components" || key == "children") continue;
             if (key == "tag") {
-                ok = v.is_string();
-                if (ok) o.setTag(v.get<std::string>());
+                ok = v.isString();
+                if (ok) o.setTag(v.asString());
             } else if (key == "active") {
-                ok = v.is_boolean();
-                if (ok) o.setActive(v.get<bool>());
+                ok = v.isBool();
+                if (ok) o.setActive(v.asBool());
             } else if (key == "position") {
                 o.setLocalPosition(readVec3(v, ok));
             } else if (key == "euler") {
@@ -167,57 +169,58 @@ private:
             }
             if (!ok) error(here + "." + key, "has the wrong type");
         }
-        if (j.contains("components")) buildComponents(o, j["components"], here);
-        if (j.contains("children")) {
-            const json& kids = j["children"];
-            if (!kids.is_array()) {
+        if (const Json* list = j.find("components")) buildComponents(o, *list, here);
+        if (const Json* kids = j.find("children")) {
+            if (!kids->isArray()) {
                 error(here, "\"children\" must be a list");
             } else {
-                for (size_t i = 0; i < kids.size(); ++i)
-                    buildObject(kids[i], &o, here + ".children[" + std::to_string(i) + "]", depth + 1);
+                for (size_t i = 0; i < kids->items().size(); ++i)
+                    buildObject(kids->items()[i], &o, here + ".children[" + std::to_string(i) + "]",
+                                depth + 1);
             }
         }
         return &o;
     }
 
-    void buildComponents(GameObject& o, const json& list, const std::string& here) {
-        if (!list.is_array()) {
+    void buildComponents(GameObject& o, const Json& list, const std::string& here) {
+        if (!list.isArray()) {
             error(here, "\"components\" must be a list");
             return;
         }
-        for (size_t i = 0; i < list.size(); ++i) {
-            const json& c = list[i];
+        for (size_t i = 0; i < list.items().size(); ++i) {
+            const Json& c = list.items()[i];
             std::string place = here + ".components[" + std::to_string(i) + "]";
-            if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+            const Json* clsJson = c.find("class");
+            if (!clsJson || !clsJson->isString()) {
                 error(place, "a component needs a \"class\"");
                 continue;
             }
-            std::string cls = c["class"].get<std::string>();
+            const std::string& cls = clsJson->asString();
             const ClassInfo* info = Registry::instance().find(cls);
             if (!info) {
                 error(place, "unknown class \"" + cls + "\"");
                 continue;
             }
             Component& comp = world_.addComponentDormant(o, *info);
-            if (c.contains("enabled")) {
-                if (c["enabled"].is_boolean())
-                    comp.setEnabled(c["enabled"].get<bool>());
+            if (const Json* enabled = c.find("enabled")) {
+                if (enabled->isBool())
+                    comp.setEnabled(enabled->asBool());
                 else
                     error(place + ".enabled", "must be true or false");
             }
-            if (!c.contains("fields")) continue;
-            const json& fields = c["fields"];
-            if (!fields.is_object()) {
+            const Json* fields = c.find("fields");
+            if (!fields) continue;
+            if (!fields->isObject()) {
                 error(place, "\"fields\" must be an object");
                 continue;
             }
-            for (auto it = fields.begin(); it != fields.end(); ++it) {
-                const FieldInfo* f = info->field(it.key());
+            for (const Json::Member& m : fields->members()) {
+                const FieldInfo* f = info->field(m.key);
                 if (!f) {
-                    error(place, cls + " has no field \"" + it.key() + "\"");
+                    error(place, cls + " has no field \"" + m.key + "\"");
                     continue;
                 }
-                pending_.push_back({&comp, f, &it.value(), place + "." + it.key(), nullptr});
+                pending_.push_back({&comp, f, &m.value, place + "." + m.key, nullptr});
             }
         }
     }
@@ -232,33 +235,34 @@ private:
                    : kind;
     }
 
-    bool toValue(const json& j, const std::string& kind, GameObject* scope, const std::string& place,
+    bool toValue(const Json& j, const std::string& kind, GameObject* scope, const std::string& place,
                  Value& out) {
         if (kind.size() > 2 && kind.compare(kind.size() - 2, 2, "[]") == 0) {
-            if (!j.is_array()) {
+            if (!j.isArray()) {
                 error(place, "wants a list");
                 return false;
             }
             std::vector<Value> items;
             std::string inner = elementKind(kind);
-            for (size_t i = 0; i < j.size(); ++i) {
+            for (size_t i = 0; i < j.items().size(); ++i) {
                 Value v;
-                if (!toValue(j[i], inner, scope, place + "[" + std::to_string(i) + "]", v)) return false;
+                if (!toValue(j.items()[i], inner, scope, place + "[" + std::to_string(i) + "]", v))
+                    return false;
                 items.push_back(std::move(v));
             }
             out = std::move(items);
             return true;
         }
-        if (j.is_null()) {
+        if (j.isNull()) {
             out = Value();
             return true;
         }
         if (isReferenceKind(kind)) {
-            if (!j.is_string() || j.get<std::string>().rfind("@", 0) != 0) {
+            if (!j.isString() || j.asString().rfind("@", 0) != 0) {
                 error(place, "wants an object path \"@...\"");
                 return false;
             }
-            std::string path = j.get<std::string>().substr(1);
+            std::string path = j.asString().substr(1);
             GameObject* target = resolvePath(path, scope);
             if (!target) {
                 error(place, "path \"" + path + "\" does not resolve");
@@ -268,13 +272,13 @@ private:
             return true;
         }
         if (kind == "template") {
-            if (!j.is_string() || j.get<std::string>().rfind("#", 0) != 0) {
+            if (!j.isString() || j.asString().rfind("#", 0) != 0) {
                 error(place, "wants a template \"#name\"");
                 return false;
             }
-            auto it = templates_.find(j.get<std::string>().substr(1));
+            auto it = templates_.find(j.asString().substr(1));
             if (it == templates_.end()) {
-                error(place, "no template named \"" + j.get<std::string>().substr(1) + "\"");
+                error(place, "no template named \"" + j.asString().substr(1) + "\"");
                 return false;
             }
             out = it->second;
@@ -283,48 +287,48 @@ private:
         return plainValue(j, place, out);
     }
 
-    bool plainValue(const json& j, const std::string& place, Value& out) {
-        if (j.is_boolean())
-            out = j.get<bool>();
-        else if (j.is_number_integer()) {
-            auto v = j.get<long long>();
+    bool plainValue(const Json& j, const std::string& place, Value& out) {
+        if (j.isBool())
+            out = j.asBool();
+        else if (j.isWhole()) {
+            long long v = j.asLongLong();
             if (v < INT32_MIN || v > INT32_MAX) {
                 error(place, "number out of range");
                 return false;
             }
             out = static_cast<int>(v);
-        } else if (j.is_number()) {
+        } else if (j.isNumber()) {
             if (!finiteFloat(j)) {
                 error(place, "number out of range");
                 return false;
             }
-            out = j.get<float>();
-        } else if (j.is_string())
-            out = j.get<std::string>();
-        else if (j.is_array()) {
+            out = j.asFloat();
+        } else if (j.isString())
+            out = j.asString();
+        else if (j.isArray()) {
             std::vector<Value> items;
-            for (size_t i = 0; i < j.size(); ++i) {
+            for (const Json& item : j.items()) {
                 Value v;
-                if (!plainValue(j[i], place, v)) return false;
+                if (!plainValue(item, place, v)) return false;
                 items.push_back(std::move(v));
             }
             out = std::move(items);
-        } else if (j.is_object()) {
+        } else if (j.isObject()) {
             // A structured value (a button binding, say): its entries in order, as a list.
             std::vector<Value> items;
-            for (auto it = j.begin(); it != j.end(); ++it) {
+            for (const Json::Member& m : j.members()) {
                 Value v;
-                if (it.value().is_string() && it.value().get<std::string>().rfind("@", 0) == 0) {
-                    GameObject* target = resolvePath(it.value().get<std::string>().substr(1), currentScope_);
+                if (m.value.isString() && m.value.asString().rfind("@", 0) == 0) {
+                    GameObject* target = resolvePath(m.value.asString().substr(1), currentScope_);
                     if (!target) {
-                        error(place + "." + it.key(), "path does not resolve");
+                        error(place + "." + m.key, "path does not resolve");
                         return false;
                     }
                     v = target->id();
-                } else if (!plainValue(it.value(), place + "." + it.key(), v)) {
+                } else if (!plainValue(m.value, place + "." + m.key, v)) {
                     return false;
                 }
-                items.push_back(std::vector<Value>{Value(it.key()), std::move(v)});
+                items.push_back(std::vector<Value>{Value(m.key), std::move(v)});
             }
             out = std::move(items);
         } else {
@@ -401,16 +405,17 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
             logError(where + " cannot be read (missing, unreadable or too large); skipped");
             continue;
         }
-        json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded()) {
+        Json doc;
+        if (!Json::parse(text, doc)) {
             logError(where + " is not valid JSON (damaged or cut short); skipped");
             continue;
         }
-        if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
+        const Json* scene = doc.find("scene");
+        if (!scene || !scene->isString()) {
             logError(where + " has no \"scene\" name; skipped");
             continue;
         }
-        std::string name = doc["scene"].get<std::string>();
+        std::string name = scene->asString();
         engine.registerScene(name, [contentDir, rel](World& world) {
             LoadReport report = loadScene(world, contentDir, rel);
             for (const std::string& e : report.errors) logError(e);

@@ -1,15 +1,12 @@
 #include "platform/sdk/ad_settings.h"
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 
 namespace rt::ads {
 
 namespace {
-
-using json = nlohmann::json;
 
 // A settings file is a few lines; anything bigger is not one.
 constexpr std::size_t kMaxSettingsBytes = 1u << 20;
@@ -28,35 +25,35 @@ public:
         errors_.push_back(file_ + ": " + place + ": " + why);
     }
 
-    void text(const json& parent, const char* key, const std::string& place, std::string& out) {
-        auto it = parent.find(key);
-        if (it == parent.end()) return;
-        if (!it->is_string()) return fail(place, "wants a text");
-        out = it->get<std::string>();
+    void text(const Json& parent, const char* key, const std::string& place, std::string& out) {
+        const Json* v = parent.find(key);
+        if (!v) return;
+        if (!v->isString()) return fail(place, "wants a text");
+        out = v->asString();
     }
 
-    const json* object(const json& parent, const char* key) {
-        auto it = parent.find(key);
-        if (it == parent.end()) return nullptr;
-        if (!it->is_object()) {
+    const Json* object(const Json& parent, const char* key) {
+        const Json* v = parent.find(key);
+        if (!v) return nullptr;
+        if (!v->isObject()) {
             fail(key, "wants an object");
             return nullptr;
         }
-        return &*it;
+        return v;
     }
 
     // An object keyed by advert kind names.
-    template <class F> void perKind(const json& parent, const char* key, F each) {
-        const json* o = object(parent, key);
+    template <class F> void perKind(const Json& parent, const char* key, F each) {
+        const Json* o = object(parent, key);
         if (!o) return;
-        for (auto it = o->begin(); it != o->end(); ++it) {
+        for (const Json::Member& m : o->members()) {
             AdKind kind;
-            std::string place = std::string(key) + "." + it.key();
-            if (!kindFromName(it.key(), kind)) {
+            std::string place = std::string(key) + "." + m.key;
+            if (!kindFromName(m.key, kind)) {
                 fail(place, "is no advert kind");
                 continue;
             }
-            each(kind, it.value(), place);
+            each(kind, m.value, place);
         }
     }
 
@@ -96,38 +93,38 @@ AdSettings parseAdSettings(const std::string& text, const std::string& fileName,
                            std::vector<std::string>& errors) {
     AdSettings s;
     Reader r(fileName, errors);
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!Json::parse(text, root) || !root.isObject()) {
         r.fail("top", "is not a JSON object");
         return s;
     }
-    if (const json* units = r.object(root, "units")) {
+    if (const Json* units = r.object(root, "units")) {
         r.text(*units, "banner", "units.banner", s.bannerUnit);
         r.text(*units, "interstitial", "units.interstitial", s.interstitialUnit);
         r.text(*units, "rewarded", "units.rewarded", s.rewardedUnit);
         r.text(*units, "appOpen", "units.appOpen", s.appOpenUnit);
     }
     r.text(root, "keyword", "keyword", s.keyword);
-    r.perKind(root, "countdownSeconds", [&](AdKind kind, const json& v, const std::string& place) {
-        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 600)
+    r.perKind(root, "countdownSeconds", [&](AdKind kind, const Json& v, const std::string& place) {
+        if (!v.isNumber() || v.asDouble() < 0 || v.asDouble() > 600)
             return r.fail(place, "wants seconds from 0 to 600");
-        s.countdownSeconds[kind] = v.get<float>();
+        s.countdownSeconds[kind] = v.asFloat();
     });
-    r.perKind(root, "titles", [&](AdKind kind, const json& v, const std::string& place) {
-        if (!v.is_string()) return r.fail(place, "wants a text");
-        s.titles[kind] = v.get<std::string>();
+    r.perKind(root, "titles", [&](AdKind kind, const Json& v, const std::string& place) {
+        if (!v.isString()) return r.fail(place, "wants a text");
+        s.titles[kind] = v.asString();
     });
-    if (auto it = root.find("rewardBeforeClose"); it != root.end()) {
-        if (it->is_boolean())
-            s.rewardBeforeClose = it->get<bool>();
+    if (const Json* v = root.find("rewardBeforeClose")) {
+        if (v->isBool())
+            s.rewardBeforeClose = v->asBool();
         else
             r.fail("rewardBeforeClose", "wants true or false");
     }
-    if (const json* reward = r.object(root, "reward")) {
+    if (const Json* reward = r.object(root, "reward")) {
         r.text(*reward, "type", "reward.type", s.rewardType);
-        if (auto it = reward->find("amount"); it != reward->end()) {
-            if (it->is_number())
-                s.rewardAmount = it->get<double>();
+        if (const Json* amount = reward->find("amount")) {
+            if (amount->isNumber())
+                s.rewardAmount = amount->asDouble();
             else
                 r.fail("reward.amount", "wants a number");
         }

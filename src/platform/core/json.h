@@ -1,0 +1,70 @@
+// A JSON document as the content files and the advert settings hold it: read whole, then walked.
+// Objects keep their members sorted by key, a repeated key keeping its last value, and whole numbers
+// stay whole (signed when negative, unsigned otherwise) unless they do not fit 64 bits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class Json {
+public:
+    enum class Kind : unsigned char { Null, Bool, Signed, Unsigned, Float, String, Array, Object };
+    struct Member;
+
+    // Deeper documents are refused rather than read into recursion that could run out of stack.
+    static constexpr int kMaxNesting = 2048;
+
+    // Reads a whole document: strict JSON (no comments, no trailing commas, nothing after the value
+    // but white space up to the end or a NUL byte), its text checked as UTF-8, a leading byte order
+    // mark skipped. False when the text is malformed, holds a number beyond a double, or nests
+    // deeper than kMaxNesting.
+    static bool parse(std::string_view text, Json& out);
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isBool() const { return kind_ == Kind::Bool; }
+    bool isWhole() const { return kind_ == Kind::Signed || kind_ == Kind::Unsigned; }
+    bool isNumber() const { return isWhole() || kind_ == Kind::Float; }
+    bool isString() const { return kind_ == Kind::String; }
+    bool isArray() const { return kind_ == Kind::Array; }
+    bool isObject() const { return kind_ == Kind::Object; }
+
+    // Each read wants the kind it names (a number for the numeric ones) and converts as a C++ cast.
+    bool asBool() const { return number_.flag; }
+    long long asLongLong() const;
+    double asDouble() const;
+    float asFloat() const;
+    const std::string& asString() const { return text_; }
+
+    // An array's elements; empty for anything else.
+    const std::vector<Json>& items() const { return items_; }
+    // An object's members, sorted by key; empty for anything else.
+    const std::vector<Member>& members() const { return members_; }
+    // The member named `key` of an object, or null.
+    const Json* find(std::string_view key) const;
+
+private:
+    class Reader;
+
+    Kind kind_ = Kind::Null;
+    union {
+        bool flag;
+        long long whole;
+        unsigned long long natural;
+        double real;
+    } number_{};
+    std::string text_;
+    std::vector<Json> items_;
+    std::vector<Member> members_;
+};
+
+struct Json::Member {
+    std::string key;
+    Json value;
+};
+
+} // namespace rt
