@@ -41,7 +41,7 @@ void NewShopManager::start() {
         mainCustomImage->sprite = customImages[index(shown)]->sprite;
     totalCoin->text = rt::formatInt(store.getInt(prefKeys::TotalCoin));
     for (size_t i = 0; i < buyButtons.size(); ++i) {
-        controlButton.push_back(false);
+        controlButton.push_back(0);
         const std::string key = prefKeys::buttonKey(static_cast<int>(i));
         if (store.getInt(key) != 1) store.setInt(key, 0);
     }
@@ -112,8 +112,8 @@ void NewShopManager::buy(int itemId) {
     }
 
     id = itemId;
-    if (controlButton.size() <= index(id)) controlButton.resize(index(id) + 1, false);
-    controlButton[index(id)] = true;
+    if (controlButton.size() <= index(id)) controlButton.resize(index(id) + 1, 0);
+    controlButton[index(id)] = 1;
     currentButton = buyButtons[index(id)];
     mainCustomImage->sprite = customImages[index(id)]->sprite;
     store.setInt(prefKeys::Image, id);

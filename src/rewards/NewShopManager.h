@@ -41,7 +41,9 @@ private:
     // Whether `itemId` names an item of every list; logs the refused call when not.
     bool knownItem(int itemId, const char* operation) const;
 
-    std::vector<bool> controlButton; // per buy button: bought during this visit
+    // Per buy button: bought during this visit. Bytes rather than vector<bool>, whose packed bits
+    // cost the browser build kilobytes of code for a handful of flags.
+    std::vector<char> controlButton;
     rt::Ref<rt::Button> currentButton;
     int id = -1; // the item of the latest buy or use
 };
