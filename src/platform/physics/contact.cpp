@@ -50,8 +50,8 @@ bool sphereBox(const Shape& box, Vec3 p, float radius, float margin, Vec3& norma
     float dist = gap.length();
     if (dist > kTiny) {
         if (dist - radius > margin) return false;
-        normal = box.rotation * (gap * (1 / dist));
-        onBox = box.rotation * inside + box.a;
+        normal = rotate(box.rotation, gap * (1 / dist));
+        onBox = rotate(box.rotation, inside) + box.a;
     } else {
         // The core is inside the box: out through the nearest face.
         int best = 0;
@@ -315,16 +315,6 @@ bool boxBox(const Shape& a, const BoxAxes& axesA, const Shape& b, const BoxAxes&
 }
 
 } // namespace
-
-BoxAxes boxAxes(const Shape& box) {
-    BoxAxes out;
-    Mat3 m = box.rotation.matrix();
-    for (int i = 0; i < 3; ++i) {
-        out.column[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
-        out.turned[i] = boxAxis(box, i);
-    }
-    return out;
-}
 
 bool collide(const Shape& a, const Shape& b, float margin, Manifold& out, const BoxHints& hints) {
     out.count = 0;

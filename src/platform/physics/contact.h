@@ -17,13 +17,6 @@ struct Manifold {
     int count = 0;
 };
 
-// A box's axes in world space, worked out once for every test the box takes part in.
-struct BoxAxes {
-    Vec3 column[3]; // of its rotation matrix: what the boxes are projected on to find a gap
-    Vec3 turned[3]; // its unit axes turned by its rotation: what contact points are built from
-};
-BoxAxes boxAxes(const Shape& box);
-
 // What a test between two boxes may reuse from earlier ones.
 struct BoxHints {
     const BoxAxes* a = nullptr; // worked out here when null

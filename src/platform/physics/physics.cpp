@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/physics/geometry.h"
 
 namespace rt {
 namespace {
@@ -138,8 +139,13 @@ const Shape& PhysicsSystem::shapeOf(size_t i, const Collider& c) {
         if (k.made != 0 && std::memcmp(&shape, &k.shape, sizeof shape) == 0) return k.shape;
         k.shape = shape;
         k.made = nextShape_++;
-        if (shape.kind == Shape::Box) k.axes = boxAxes(shape);
-        Bounds b = boundsOf(k.shape);
+        Bounds b;
+        if (shape.kind == Shape::Box) {
+            k.axes = boxAxes(shape);
+            b = boundsOf(shape, k.axes);
+        } else {
+            b = boundsOf(shape);
+        }
         k.box = b;
         float extent = std::max({std::abs(b.lo.x), std::abs(b.lo.y), std::abs(b.lo.z), std::abs(b.hi.x),
                                  std::abs(b.hi.y), std::abs(b.hi.z)});
@@ -205,14 +211,16 @@ void PhysicsSystem::prepareBodies(float dt) {
 
 void PhysicsSystem::gather(float dt) {
     entries_.clear();
-    std::vector<Vec3> weighted(solverBodies_.size());
+    std::vector<Vec3>& weighted = weighted_;
+    weighted.assign(solverBodies_.size(), Vec3{});
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].get();
         if (!inScene(*c) || c->gameObject().destroyed()) continue;
         const Shape& shape = shapeOf(i, *c);
         const KnownShape& known = shapes_[i];
-        Entry e{c, c->attachedRigidbody(), nullptr, 0, shape, nullptr, known.made, {}, known.box, 0};
-        if (shape.kind == Shape::Box) e.axes = &known.axes;
+        Entry& e =
+            entries_.emplace_back(c, c->attachedRigidbody(), shape,
+                                  shape.kind == Shape::Box ? &known.axes : nullptr, known.made, known.box);
         if (e.body && e.body->sim_.step != step_) e.body = nullptr; // not awake yet
         e.owner = e.body ? &e.body->gameObject() : &c->gameObject();
         if (e.body) {
@@ -224,7 +232,6 @@ void PhysicsSystem::gather(float dt) {
                 weighted[e.solver] += e.shape.centre() * v;
             }
         }
-        entries_.push_back(e);
     }
     for (size_t i = 1; i < solverBodies_.size(); ++i)
         if (volumes_[i] > 0) solverBodies_[i].com = weighted[i] * (1 / volumes_[i]);
@@ -232,7 +239,7 @@ void PhysicsSystem::gather(float dt) {
         if (!e.body || e.collider->isTrigger || volumes_[e.solver] <= 0) continue;
         const SolverBody& s = solverBodies_[e.solver];
         float share = volumeOf(e.shape) / volumes_[e.solver];
-        Vec3 d = s.rotation.conjugate() * (e.shape.centre() - s.com);
+        Vec3 d = geometry::rotate(s.rotation.conjugate(), e.shape.centre() - s.com);
         Vec3 shift{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y};
         inertias_[e.solver] += (unitInertia(e.shape, s.rotation) + shift) * share;
     }
@@ -252,7 +259,7 @@ void PhysicsSystem::finishBodies() {
     for (size_t i = 1; i < solverBodies_.size(); ++i) {
         SolverBody& s = solverBodies_[i];
         Rigidbody* b = stepBodies_[i];
-        comOffsets_[i] = s.rotation.conjugate() * (b->gameObject().position() - s.com);
+        comOffsets_[i] = geometry::rotate(s.rotation.conjugate(), b->gameObject().position() - s.com);
         if (isDynamic(b) && !b->isSleeping()) activate(static_cast<int>(i));
     }
 }
@@ -280,24 +287,28 @@ bool PhysicsSystem::moving(const Entry& e) const {
 void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     if (b.collider->order_.value < a.collider->order_.value) return pair(b, a, dt);
     bool trigger = a.collider->isTrigger || b.collider->isTrigger;
+    if (trigger ? !a.body && !b.body : !isDynamic(a.body) && !isDynamic(b.body)) return;
     PairKey key{a.collider->order_.value, b.collider->order_.value,
                 trigger ? Kind::Trigger : Kind::Collision};
-    Touch touch{a.owner->id(),
-                b.owner->id(),
-                a.collider->gameObject().id(),
-                b.collider->gameObject().id(),
-                a.body ? a.body->id() : Id{},
-                b.body ? b.body->id() : Id{}};
+    auto met = [&] {
+        now_[key] = Touch{a.owner->id(),
+                          b.owner->id(),
+                          a.collider->gameObject().id(),
+                          b.collider->gameObject().id(),
+                          a.body ? a.body->id() : Id{},
+                          b.body ? b.body->id() : Id{}};
+    };
     Vec3 relative = a.travel - b.travel;
+    // Neither sweep can find anything when the two came no way relative to each other.
+    bool travelled = !(relative.length() < 1e-6f);
     auto swept = [&] {
-        return sweptOverlap(a.shape, relative, b.shape) || sweptOverlap(b.shape, relative * -1, a.shape);
+        return travelled &&
+               (sweptOverlap(a.shape, relative, b.shape) || sweptOverlap(b.shape, relative * -1, a.shape));
     };
     if (trigger) {
-        if (!a.body && !b.body) return;
-        if (overlap(a.shape, b.shape) || swept()) now_[key] = touch;
+        if (overlap(a.shape, b.shape) || swept()) met();
         return;
     }
-    if (!isDynamic(a.body) && !isDynamic(b.body)) return;
     // Speculative reach: how far the two may close on each other within the step.
     Vec3 closing = solverBodies_[a.solver].v - solverBodies_[b.solver].v;
     float margin = kMargin + closing.length() * dt;
@@ -316,7 +327,7 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     for (int i = 1; i < m.count; ++i) nearest = std::min(nearest, m.points[i].separation);
     // A touching pair stays so until it is clearly apart, so resting neighbours do not flicker.
     bool touching = hit && nearest <= (touching_.count(key) ? kMargin : kTouch);
-    if (touching || swept()) now_[key] = touch;
+    if (touching || swept()) met();
     if (!hit) return;
     if (touching) {
         if (a.body && moving(b)) wake(*a.body);
@@ -324,12 +335,14 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     }
     if (solverBodies_[a.solver].invMass <= 0 && solverBodies_[b.solver].invMass <= 0) return;
     PointImpulse warm[4];
-    if (auto old = warm_.find(key); old != warm_.end()) {
+    auto old = std::lower_bound(warm_.begin(), warm_.end(), key,
+                                [](const Warm& w, const PairKey& k) { return w.key < k; });
+    if (old != warm_.end() && old->key == key) {
         const SolverBody& sa = solverBodies_[a.solver];
         for (int i = 0; i < m.count; ++i) {
-            Vec3 local = sa.rotation.conjugate() * (m.points[i].onA - sa.com);
-            for (int j = 0; j < old->second.count; ++j)
-                if (distance(local, old->second.localA[j]) < kMatch) warm[i] = old->second.impulse[j];
+            Vec3 local = geometry::rotate(sa.rotation.conjugate(), m.points[i].onA - sa.com);
+            for (int j = 0; j < old->count; ++j)
+                if (distance(local, old->localA[j]) < kMatch) warm[i] = old->impulse[j];
         }
     }
     constraints_.push_back(makeConstraint(solverBodies_, a.solver, b.solver, m, warm, dt));
@@ -412,7 +425,7 @@ void PhysicsSystem::writeBack() {
         b->angularVelocity = b->freezeRotation ? Vec3{} : s.w;
         GameObject& o = b->gameObject();
         if (!b->freezeRotation) o.setRotation(s.rotation);
-        o.setPosition(s.com + o.rotation() * comOffsets_[i]);
+        o.setPosition(s.com + geometry::rotate(o.rotation(), comOffsets_[i]));
     }
     // Recorded after every write, as moving a body also moves the bodies below it.
     for (size_t i = 1; i < stepBodies_.size(); ++i) {
@@ -449,16 +462,19 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     findContacts(dt);
     std::erase_if(narrow_, [&](const auto& n) { return n.second.step != step_; });
     solveContacts(solverBodies_, constraints_, dt, velocityLanes_);
-    warm_.clear();
+    warm_.resize(constraints_.size());
     for (size_t i = 0; i < constraints_.size(); ++i) {
         const ContactConstraint& c = constraints_[i];
-        Warm& w = warm_[constraintKeys_[i]];
+        Warm& w = warm_[i];
+        w.key = constraintKeys_[i];
         w.count = c.count;
         for (int j = 0; j < c.count; ++j) {
             w.localA[j] = c.points[j].localA;
             w.impulse[j] = c.points[j].impulse;
         }
     }
+    // A pair is met at most once a step, so the keys are distinct.
+    std::sort(warm_.begin(), warm_.end(), [](const Warm& x, const Warm& y) { return x.key < y.key; });
     writeBack();
     updateSleep();
     deliver(world);

@@ -48,16 +48,18 @@ public:
 
 private:
     struct Entry {
+        Entry(Collider* c, Rigidbody* b, const Shape& s, const BoxAxes* boxAxes, uint64_t madeAt, Bounds box)
+            : collider(c), body(b), shape(s), axes(boxAxes), made(madeAt), bounds(box) {}
         Collider* collider;
-        Rigidbody* body;   // null for a static collider
-        GameObject* owner; // the body's object, or the collider's own
-        int solver;        // index of its body in the solver, 0 (the ground) when it cannot move
+        Rigidbody* body;             // null for a static collider
+        GameObject* owner = nullptr; // the body's object, or the collider's own
+        int solver = 0;              // index of its body in the solver, 0 (the ground) when it cannot move
         Shape shape;
         const BoxAxes* axes; // a box's, kept with its shape; null for round shapes
         uint64_t made;       // when its shape last changed
-        Vec3 travel;         // how far it came since it was last tested (swept from shape - travel)
+        Vec3 travel{};       // how far it came since it was last tested (swept from shape - travel)
         Bounds bounds;       // covers the travel and the speculative reach
-        float reach;         // how far it may move this step
+        float reach = 0;     // how far it may move this step
     };
     enum class Kind : uint8_t { Trigger, Collision };
     struct PairKey {
@@ -87,6 +89,7 @@ private:
         Id bodyA, bodyB;     // woken when the contact ends
     };
     struct Warm {
+        PairKey key;
         int count = 0;
         Vec3 localA[4];
         PointImpulse impulse[4];
@@ -132,6 +135,7 @@ private:
     std::vector<Vec3> travels_;    // how far each body came since it was last tested
     std::vector<float> volumes_;   // of its solid colliders
     std::vector<Vec3> inertias_;   // per unit mass, about its own axes
+    std::vector<Vec3> weighted_;   // centres of its solid colliders weighted by their volumes
     std::vector<Entry> entries_;
     std::vector<Collider*> sortedFor_; // the colliders of entries_ when `sorted_` was made
     std::vector<int> sorted_;          // entries_ along the sweep axis
@@ -142,7 +146,7 @@ private:
     std::vector<PairKey> constraintKeys_;
     std::map<PairKey, Touch> now_;
     std::map<PairKey, Touch> touching_;
-    std::map<PairKey, Warm> warm_;
+    std::vector<Warm> warm_; // sorted by key
     std::unordered_map<PairKey, Narrow, PairHash> narrow_;
 };
 

@@ -118,6 +118,16 @@ float Shape::thickness() const {
     return std::max(0.05f, std::min({half.x, half.y, half.z}));
 }
 
+BoxAxes boxAxes(const Shape& box) {
+    BoxAxes out;
+    Mat3 m = box.rotation.matrix();
+    for (int i = 0; i < 3; ++i) {
+        out.column[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
+        out.turned[i] = boxAxis(box, i);
+    }
+    return out;
+}
+
 Bounds boundsOf(const Shape& s) {
     if (s.kind == Shape::Round) {
         Vec3 r{s.radius, s.radius, s.radius};
@@ -125,12 +135,16 @@ Bounds boundsOf(const Shape& s) {
         Vec3 hi{std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z)};
         return {lo - r, hi + r};
     }
+    return boundsOf(s, boxAxes(s));
+}
+
+Bounds boundsOf(const Shape& box, const BoxAxes& axes) {
     Vec3 ext{};
     for (int i = 0; i < 3; ++i) {
-        Vec3 ax = boxAxis(s, i) * component(s.half, i);
+        Vec3 ax = axes.turned[i] * component(box.half, i);
         ext += Vec3{std::abs(ax.x), std::abs(ax.y), std::abs(ax.z)};
     }
-    return {s.a - ext, s.a + ext};
+    return {box.a - ext, box.a + ext};
 }
 
 bool overlap(const Shape& first, const Shape& second, Penetration* out) {

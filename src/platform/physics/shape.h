@@ -29,12 +29,21 @@ struct Bounds {
     }
 };
 
+// A box's axes in world space, worked out once for all the tests the box takes part in.
+struct BoxAxes {
+    Vec3 column[3]; // of its rotation matrix: what the boxes are projected on to find a gap
+    Vec3 turned[3]; // its unit axes turned by its rotation: what contact points are built from
+};
+BoxAxes boxAxes(const Shape& box);
+
 struct Penetration {
     Vec3 normal{0, 1, 0}; // unit, pushes the first shape out of the second
     float depth = 0;
 };
 
 Bounds boundsOf(const Shape& s);
+// The same for a box whose axes are known.
+Bounds boundsOf(const Shape& box, const BoxAxes& axes);
 // True when the shapes overlap; `out` (optional) then says how to separate them.
 bool overlap(const Shape& first, const Shape& second, Penetration* out = nullptr);
 // Distance along the unit `direction` to the shape's surface, or a negative number when the ray

@@ -1,5 +1,6 @@
 #include "platform/physics/solver.h"
 
+#include "platform/physics/geometry.h"
 #include "platform/physics/velocity_lanes.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 
 namespace rt {
 namespace {
+
+using geometry::rotate;
 
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 6;
@@ -20,11 +23,18 @@ void tangents(Vec3 n, Vec3& t1, Vec3& t2) {
     t2 = cross(n, t1);
 }
 
+// The mass a push along a direction meets, from the turn arms ra, rb (r x direction) and the turns
+// they give each body.
+[[gnu::always_inline]] inline float massAlong(const SolverBody& a, const SolverBody& b, Vec3 ra, Vec3 rb,
+                                              Vec3 spinA, Vec3 spinB) {
+    float k = a.invMass + b.invMass + dot(ra, spinA) + dot(rb, spinB);
+    return k > 1e-12f ? 1 / k : 0;
+}
+
 [[gnu::always_inline]] inline float effectiveMass(const SolverBody& a, const SolverBody& b, Vec3 rA, Vec3 rB,
                                                   Vec3 dir) {
     Vec3 ra = cross(rA, dir), rb = cross(rB, dir);
-    float k = a.invMass + b.invMass + dot(ra, a.applyInvInertia(ra)) + dot(rb, b.applyInvInertia(rb));
-    return k > 1e-12f ? 1 / k : 0;
+    return massAlong(a, b, ra, rb, a.applyInvInertia(ra), b.applyInvInertia(rb));
 }
 
 // The velocities of the two bodies of a contact, worked on in registers during a pass: the two are
@@ -52,13 +62,6 @@ struct PairMotion {
         wb += p.spinB[k] * l;
     }
 };
-
-// Inline here: the solver turns points many times per step.
-[[gnu::always_inline]] inline Vec3 rotate(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * q.w + cross(u, t);
-}
 
 Quat turned(Quat q, Vec3 w, float dt) {
     Quat spin{w.x * dt * 0.5f, w.y * dt * 0.5f, w.z * dt * 0.5f, 0};
@@ -115,16 +118,16 @@ ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, i
         Vec3 mid = (cp.onA + cp.onB) * 0.5f;
         p.rA = mid - ba.com;
         p.rB = mid - bb.com;
-        p.localA = ba.rotation.conjugate() * (cp.onA - ba.com);
-        p.localB = bb.rotation.conjugate() * (cp.onB - bb.com);
+        p.localA = rotate(ba.rotation.conjugate(), cp.onA - ba.com);
+        p.localB = rotate(bb.rotation.conjugate(), cp.onB - bb.com);
         p.separation = cp.separation;
-        p.normalMass = effectiveMass(ba, bb, p.rA, p.rB, c.normal);
-        p.tangentMass1 = effectiveMass(ba, bb, p.rA, p.rB, c.t1);
-        p.tangentMass2 = effectiveMass(ba, bb, p.rA, p.rB, c.t2);
         const Vec3 dirs[3] = {c.normal, c.t1, c.t2};
+        float* masses[3] = {&p.normalMass, &p.tangentMass1, &p.tangentMass2};
         for (int k = 0; k < 3; ++k) {
-            p.spinA[k] = ba.applyInvInertia(cross(p.rA, dirs[k]));
-            p.spinB[k] = bb.applyInvInertia(cross(p.rB, dirs[k]));
+            Vec3 ra = cross(p.rA, dirs[k]), rb = cross(p.rB, dirs[k]);
+            p.spinA[k] = ba.applyInvInertia(ra);
+            p.spinB[k] = bb.applyInvInertia(rb);
+            *masses[k] = massAlong(ba, bb, ra, rb, p.spinA[k], p.spinB[k]);
         }
         p.allowed = p.separation > 0 ? -p.separation / dt : 0;
         if (warm) p.impulse = warm[i];

@@ -45,8 +45,10 @@ void set(Vec3x4& out, int lane, Vec3 v) {
 }
 Vec3 get(const Vec3x4& in, int lane) { return {in.x[lane], in.y[lane], in.z[lane]}; }
 
+} // namespace
+
 // The velocities of the lanes' two bodies.
-struct Motion {
+struct VelocityLanes::Motion {
     Vec3x4 va, wa, vb, wb;
     Float4 ma, mb;
 
@@ -55,17 +57,45 @@ struct Motion {
     }
     // One push along d of size l, in the lanes `on`. The pushes on b are added as taking away their
     // negation, which is the same sum, so that a lane outside `on` takes away a zero and keeps its
-    // value, a negative zero included.
+    // value, a negative zero included. When every lane is on, the plain sums do.
+    template <bool kEveryLane>
     [[gnu::always_inline]] void push(const Vec3x4& d, const Vec3x4& spinA, const Vec3x4& spinB, Float4 l,
                                      Mask4 on) {
-        va = va - only(d * (l * ma), on);
-        wa = wa - only(spinA * l, on);
-        vb = vb - only(-(d * (l * mb)), on);
-        wb = wb - only(-(spinB * l), on);
+        if constexpr (kEveryLane) {
+            va = va - d * (l * ma);
+            wa = wa - spinA * l;
+            vb = vb + d * (l * mb);
+            wb = wb + spinB * l;
+        } else {
+            va = va - only(d * (l * ma), on);
+            wa = wa - only(spinA * l, on);
+            vb = vb - only(-(d * (l * mb)), on);
+            wb = wb - only(-(spinB * l), on);
+        }
     }
 };
 
-} // namespace
+// Friction at one point of each lane's contact, bounded by the normal push of the last pass.
+template <bool kEveryLane>
+[[gnu::always_inline]] inline void VelocityLanes::friction(Motion& m, const Group& g, Slot& s) {
+    Float4 limit = g.friction * s.normal;
+    Vec3x4 dv = m.relative(s.rA, s.rB);
+    Float4 n1 = clamp(s.tangent1 - dot(dv, g.t1) * s.tangentMass1, -limit, limit);
+    m.push<kEveryLane>(g.t1, s.spinA[1], s.spinB[1], n1 - s.tangent1, s.active);
+    s.tangent1 = n1;
+    dv = m.relative(s.rA, s.rB);
+    Float4 n2 = clamp(s.tangent2 - dot(dv, g.t2) * s.tangentMass2, -limit, limit);
+    m.push<kEveryLane>(g.t2, s.spinA[2], s.spinB[2], n2 - s.tangent2, s.active);
+    s.tangent2 = n2;
+}
+
+template <bool kEveryLane>
+[[gnu::always_inline]] inline void VelocityLanes::normal(Motion& m, const Group& g, Slot& s) {
+    Float4 vn = dot(m.relative(s.rA, s.rB), g.normal);
+    Float4 total = atLeastZero(s.normal - (vn - s.allowed) * s.normalMass);
+    m.push<kEveryLane>(g.normal, s.spinA[0], s.spinB[0], total - s.normal, s.active);
+    s.normal = total;
+}
 
 void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
                          const std::vector<ContactConstraint>& contacts) {
@@ -127,6 +157,12 @@ void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
                     s.active[k] = -1;
                 }
             }
+            // A lane without a contact pushes nothing anywhere, so it may count as on.
+            for (int i = 0; i < g.points; ++i) {
+                Slot& s = slots_[g.firstSlot + i];
+                for (int k = g.lanes; k < kLanes; ++k) s.active[k] = -1;
+                s.everyLane = s.active[0] && s.active[1] && s.active[2] && s.active[3];
+            }
             groups_.push_back(g);
         }
 }
@@ -146,24 +182,16 @@ void VelocityLanes::pass(std::vector<SolverBody>& bodies) {
         }
         Slot* slots = &slots_[g.firstSlot];
         for (int i = 0; i < g.points; ++i) {
-            Slot& s = slots[i];
-            // Friction, bounded by the normal push of the last pass.
-            Float4 limit = g.friction * s.normal;
-            Vec3x4 dv = m.relative(s.rA, s.rB);
-            Float4 n1 = clamp(s.tangent1 - dot(dv, g.t1) * s.tangentMass1, -limit, limit);
-            m.push(g.t1, s.spinA[1], s.spinB[1], n1 - s.tangent1, s.active);
-            s.tangent1 = n1;
-            dv = m.relative(s.rA, s.rB);
-            Float4 n2 = clamp(s.tangent2 - dot(dv, g.t2) * s.tangentMass2, -limit, limit);
-            m.push(g.t2, s.spinA[2], s.spinB[2], n2 - s.tangent2, s.active);
-            s.tangent2 = n2;
+            if (slots[i].everyLane)
+                friction<true>(m, g, slots[i]);
+            else
+                friction<false>(m, g, slots[i]);
         }
         for (int i = 0; i < g.points; ++i) {
-            Slot& s = slots[i];
-            Float4 vn = dot(m.relative(s.rA, s.rB), g.normal);
-            Float4 total = atLeastZero(s.normal - (vn - s.allowed) * s.normalMass);
-            m.push(g.normal, s.spinA[0], s.spinB[0], total - s.normal, s.active);
-            s.normal = total;
+            if (slots[i].everyLane)
+                normal<true>(m, g, slots[i]);
+            else
+                normal<false>(m, g, slots[i]);
         }
         for (int k = 0; k < g.lanes; ++k) {
             SolverBody& a = bodies[g.a[k]];

@@ -47,7 +47,11 @@ private:
         Float4 normalMass, tangentMass1, tangentMass2, allowed;
         Float4 normal, tangent1, tangent2; // accumulated impulses
         Mask4 active;                      // lanes whose contact has this point
+        bool everyLane;
     };
+    struct Motion;
+    template <bool kEveryLane> static void friction(Motion& m, const Group& g, Slot& s);
+    template <bool kEveryLane> static void normal(Motion& m, const Group& g, Slot& s);
 
     std::vector<int> wave_;      // per contact
     std::vector<int> bodyWave_;  // per body: the first wave it is free in
