@@ -17,7 +17,8 @@ constexpr float kMargin = 0.02f;    // contacts are kept this far apart, so rest
 constexpr float kTouch = 0.01f;     // nearer than this, two solids are touching
 constexpr float kStillSpeed = 0.1f; // slower than this for kStillSteps, a body falls asleep
 constexpr int kStillSteps = 25;
-constexpr float kMatch = 0.05f; // a contact point this near last step's carries its push over
+constexpr float kMatch = 0.05f;       // a contact point this near last step's carries its push over
+constexpr uint64_t kForgetEvery = 64; // steps
 // Rays skip colliders whose box they miss by more than rounding could account for.
 constexpr float kRayCullPad = 0.01f;
 constexpr float kRayCullScale = 1e-4f;
@@ -291,12 +292,9 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     PairKey key{a.collider->order_.value, b.collider->order_.value,
                 trigger ? Kind::Trigger : Kind::Collision};
     auto met = [&] {
-        now_[key] = Touch{a.owner->id(),
-                          b.owner->id(),
-                          a.collider->gameObject().id(),
-                          b.collider->gameObject().id(),
-                          a.body ? a.body->id() : Id{},
-                          b.body ? b.body->id() : Id{}};
+        now_.push_back({key, Touch{a.owner->id(), b.owner->id(), a.collider->gameObject().id(),
+                                   b.collider->gameObject().id(), a.body ? a.body->id() : Id{},
+                                   b.body ? b.body->id() : Id{}}});
     };
     Vec3 relative = a.travel - b.travel;
     // Neither sweep can find anything when the two came no way relative to each other.
@@ -326,7 +324,7 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     float nearest = hit ? m.points[0].separation : 1;
     for (int i = 1; i < m.count; ++i) nearest = std::min(nearest, m.points[i].separation);
     // A touching pair stays so until it is clearly apart, so resting neighbours do not flicker.
-    bool touching = hit && nearest <= (touching_.count(key) ? kMargin : kTouch);
+    bool touching = hit && nearest <= (holds(touching_, key) ? kMargin : kTouch);
     if (touching || swept()) met();
     if (!hit) return;
     if (touching) {
@@ -347,6 +345,12 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     }
     constraints_.push_back(makeConstraint(solverBodies_, a.solver, b.solver, m, warm, dt));
     constraintKeys_.push_back(key);
+}
+
+bool PhysicsSystem::holds(const std::vector<Met>& sorted, const PairKey& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Met& m, const PairKey& k) { return m.key < k; });
+    return it != sorted.end() && it->key == key;
 }
 
 void PhysicsSystem::findContacts(float dt) {
@@ -414,6 +418,8 @@ void PhysicsSystem::findContacts(float dt) {
             pair(a, b, dt);
         }
     }
+    // Each pair is met once a step, so the keys are distinct.
+    std::sort(now_.begin(), now_.end(), [](const Met& x, const Met& y) { return x.key < y.key; });
 }
 
 void PhysicsSystem::writeBack() {
@@ -460,7 +466,10 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     prepareBodies(dt);
     gather(dt);
     findContacts(dt);
-    std::erase_if(narrow_, [&](const auto& n) { return n.second.step != step_; });
+    // Results of pairs not met this step are let go only now and then: one is reused only for the
+    // very same shapes and reach, when it is what a fresh test would find.
+    if (step_ % kForgetEvery == 0)
+        std::erase_if(narrow_, [&](const auto& n) { return n.second.step != step_; });
     solveContacts(solverBodies_, constraints_, dt, velocityLanes_);
     warm_.resize(constraints_.size());
     for (size_t i = 0; i < constraints_.size(); ++i) {
@@ -481,18 +490,18 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
 }
 
 void PhysicsSystem::deliver(World& world) {
-    std::map<PairKey, Touch> before = std::move(touching_);
+    before_.swap(touching_);
     touching_ = now_;
     auto began = [&](Kind kind) {
         std::vector<Touch> out;
-        for (const auto& [key, t] : now_)
-            if (key.kind == kind && !before.count(key)) out.push_back(t);
+        for (const Met& m : now_)
+            if (m.key.kind == kind && !holds(before_, m.key)) out.push_back(m.touch);
         return out;
     };
     auto ended = [&](Kind kind) {
         std::vector<Touch> out;
-        for (const auto& [key, t] : before)
-            if (key.kind == kind && !now_.count(key)) out.push_back(t);
+        for (const Met& m : before_)
+            if (m.key.kind == kind && !holds(now_, m.key)) out.push_back(m.touch);
         return out;
     };
     std::vector<Touch> enter = began(Kind::Trigger), begin = began(Kind::Collision),
@@ -522,6 +531,7 @@ void PhysicsSystem::sceneUnloading(World&) {
     scanned_ = false;
     touching_.clear();
     now_.clear();
+    before_.clear();
     warm_.clear();
     narrow_.clear();
     entries_.clear();

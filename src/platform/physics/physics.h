@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -144,9 +143,16 @@ private:
     std::vector<ContactConstraint> constraints_;
     VelocityLanes velocityLanes_;
     std::vector<PairKey> constraintKeys_;
-    std::map<PairKey, Touch> now_;
-    std::map<PairKey, Touch> touching_;
-    std::vector<Warm> warm_; // sorted by key
+    struct Met {
+        PairKey key;
+        Touch touch;
+    };
+    // Whether a list sorted by key holds the pair.
+    static bool holds(const std::vector<Met>& sorted, const PairKey& key);
+    std::vector<Met> now_;      // the pairs met this step, sorted by key once all are found
+    std::vector<Met> touching_; // those of the last step
+    std::vector<Met> before_;   // kept for its storage
+    std::vector<Warm> warm_;    // sorted by key
     std::unordered_map<PairKey, Narrow, PairHash> narrow_;
 };
 
