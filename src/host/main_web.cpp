@@ -24,7 +24,6 @@ namespace {
 
 using namespace rt;
 
-constexpr const char* kCanvas = "#canvas";
 constexpr const char* kPrefsKey = "runtoss.prefs";
 constexpr double kLongestFrame = 0.25; // seconds; a long stall is not played as game time
 
@@ -45,6 +44,16 @@ struct Page {
 
 Page page;
 
+// The page's side of the host (page_web.js): the canvas, its WebGL 2 context and its events.
+extern "C" {
+// Sizes the canvas's pixels to its CSS box times the device's pixel ratio and writes them to `size`
+// (width, height); 0 while the canvas has no area.
+int rt_page_fit(int* size);
+// The canvas's WebGL 2 context, made current; 0 when the browser has none.
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE rt_page_gl();
+void rt_page_listen();
+}
+
 // The content pack's size in bytes; -1 when it did not arrive (content_web.js said why).
 EM_JS(int, rt_web_content_size, (), { return rtContent ? rtContent.length : -1; });
 
@@ -54,26 +63,16 @@ EM_JS(void, rt_web_content_take, (char* out), {
     rtContent = null;
 });
 
-// Sizes the canvas's pixels to its CSS box times the device's pixel ratio.
 void fitCanvas() {
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    double ratio = emscripten_get_device_pixel_ratio();
-    int w = static_cast<int>(cssW * ratio + 0.5), h = static_cast<int>(cssH * ratio + 0.5);
-    if (w < 1 || h < 1) return;
-    if (w != page.width || h != page.height) {
-        emscripten_set_canvas_element_size(kCanvas, w, h);
-        page.width = w;
-        page.height = h;
-    }
+    int size[2];
+    if (!rt_page_fit(size)) return;
+    page.width = size[0];
+    page.height = size[1];
 }
 
-Vec2 toReference(double cssX, double cssY) {
-    double cssW = 1, cssH = 1;
-    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    Vec2 pixels{static_cast<float>(cssX * page.width / (cssW > 0 ? cssW : 1)),
-                static_cast<float>(cssY * page.height / (cssH > 0 ? cssH : 1))};
-    return render::surfaceToReference(pixels, render::letterbox(page.width, page.height), page.height);
+Vec2 toReference(double x, double y) {
+    return render::surfaceToReference({static_cast<float>(x), static_cast<float>(y)},
+                                      render::letterbox(page.width, page.height), page.height);
 }
 
 // The kinds of pointer event page_web.js hands on, in its order.
@@ -83,11 +82,10 @@ enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 
 // The page's events, from page_web.js.
 extern "C" {
-void rt_page_listen();
 
-EMSCRIPTEN_KEEPALIVE void rt_page_touch(int kind, int finger, double cssX, double cssY) {
+EMSCRIPTEN_KEEPALIVE void rt_page_touch(int kind, int finger, double x, double y) {
     Input& input = page.engine->input();
-    Vec2 p = toReference(cssX, cssY);
+    Vec2 p = toReference(x, y);
     if (kind == kDown && page.activeTouch < 0) {
         if (render::handleAdvertTap(p)) return;
         page.activeTouch = finger;
@@ -106,9 +104,9 @@ EMSCRIPTEN_KEEPALIVE void rt_page_touch(int kind, int finger, double cssX, doubl
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void rt_page_mouse(int kind, double cssX, double cssY) {
+EMSCRIPTEN_KEEPALIVE void rt_page_mouse(int kind, double x, double y) {
     Input& input = page.engine->input();
-    Vec2 p = toReference(cssX, cssY);
+    Vec2 p = toReference(x, y);
     if (kind == kDown && !page.mouseDown && page.activeTouch < 0) {
         if (render::handleAdvertTap(p)) return;
         page.mouseDown = true;
@@ -166,18 +164,8 @@ EM_BOOL onAnimationFrame(double now, void*) {
 }
 
 bool makeContext() {
-    EmscriptenWebGLContextAttributes a;
-    emscripten_webgl_init_context_attributes(&a);
-    a.majorVersion = 2;
-    a.minorVersion = 0;
-    a.alpha = EM_FALSE;
-    a.depth = EM_TRUE;
-    a.antialias = EM_TRUE;
-    a.preserveDrawingBuffer = EM_FALSE;
-    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-    page.context = emscripten_webgl_create_context(kCanvas, &a);
-    if (page.context <= 0) return false;
-    return emscripten_webgl_make_context_current(page.context) == EMSCRIPTEN_RESULT_SUCCESS;
+    page.context = rt_page_gl();
+    return page.context > 0;
 }
 
 } // namespace

@@ -1,18 +1,61 @@
-// The page's events for the browser host (main_web.cpp), each handed on as the few numbers it needs;
-// pointer positions are CSS pixels from the canvas's top left corner.
+// The page's side of the browser host (main_web.cpp): the canvas, its WebGL 2 context and its events,
+// each handed on as the few numbers the host needs. Pointer positions are in canvas pixels from the
+// canvas's top left corner.
 mergeInto(LibraryManager.library, {
-  rt_page_listen__deps: ['rt_page_touch', 'rt_page_mouse', 'rt_page_hidden', 'rt_page_unload', 'rt_page_context'],
+  $rtCanvas: function() {
+    return document.getElementById('canvas');
+  },
+
+  // Canvas pixels of a point given in CSS pixels of the window.
+  $rtCanvasPoint__deps: ['$rtCanvas'],
+  $rtCanvasPoint: function(clientX, clientY) {
+    var canvas = rtCanvas(), box = canvas.getBoundingClientRect();
+    return [
+      (clientX - box.left) * canvas.width / (box.width || 1), (clientY - box.top) * canvas.height / (box.height || 1)
+    ];
+  },
+
+  rt_page_fit__deps: ['$rtCanvas'],
+  rt_page_fit: function(size) {
+    var canvas = rtCanvas(), box = canvas.getBoundingClientRect(), ratio = devicePixelRatio || 1;
+    var width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
+    if (width < 1 || height < 1) return 0;
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+    HEAP32[size >> 2] = width;
+    HEAP32[(size >> 2) + 1] = height;
+    return 1;
+  },
+
+  rt_page_gl__deps: ['$rtCanvas', '$GL'],
+  rt_page_gl: function() {
+    var handle = GL.createContext(rtCanvas(), {
+      majorVersion: 2,
+      minorVersion: 0,
+      alpha: false,
+      depth: true,
+      stencil: false,
+      antialias: true,
+      premultipliedAlpha: true,
+      preserveDrawingBuffer: false,
+      powerPreference: 'high-performance',
+      failIfMajorPerformanceCaveat: false
+    });
+    return handle && GL.makeContextCurrent(handle) ? handle : 0;
+  },
+
+  rt_page_listen__deps:
+      ['$rtCanvas', '$rtCanvasPoint', 'rt_page_touch', 'rt_page_mouse', 'rt_page_hidden', 'rt_page_unload', 'rt_page_context'],
   rt_page_listen: function() {
-    var canvas = document.getElementById('canvas');
+    var canvas = rtCanvas();
     var on = function(target, type, handle) {
       target.addEventListener(type, handle, false);
     };
     ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type, kind) {
       on(canvas, type, function(e) {
-        var box = canvas.getBoundingClientRect();
         for (var i = 0; i < e.changedTouches.length; ++i) {
-          var t = e.changedTouches[i];
-          _rt_page_touch(kind, t.identifier, t.clientX - box.left, t.clientY - box.top);
+          var t = e.changedTouches[i], p = rtCanvasPoint(t.clientX, t.clientY);
+          _rt_page_touch(kind, t.identifier, p[0], p[1]);
         }
         // No scrolling, zooming or mouse events made up from the touch.
         e.preventDefault();
@@ -21,8 +64,8 @@ mergeInto(LibraryManager.library, {
     var mouse = function(kind) {
       return function(e) {
         if (kind != 1 && e.button != 0) return;
-        var box = canvas.getBoundingClientRect();
-        _rt_page_mouse(kind, e.clientX - box.left, e.clientY - box.top);
+        var p = rtCanvasPoint(e.clientX, e.clientY);
+        _rt_page_mouse(kind, p[0], p[1]);
         e.preventDefault();
       };
     };
