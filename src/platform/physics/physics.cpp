@@ -469,7 +469,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     // Results of pairs not met this step are let go only now and then: one is reused only for the
     // very same shapes and reach, when it is what a fresh test would find.
     if (step_ % kForgetEvery == 0)
-        std::erase_if(narrow_, [&](const auto& n) { return n.second.step != step_; });
+        narrow_.eraseIf([&](const PairKey&, const Narrow& n) { return n.step != step_; });
     solveContacts(solverBodies_, constraints_, dt, velocityLanes_);
     warm_.resize(constraints_.size());
     for (size_t i = 0; i < constraints_.size(); ++i) {

@@ -8,13 +8,14 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
+#include "platform/physics/flat_table.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/solver.h"
 #include "platform/physics/velocity_lanes.h"
@@ -153,7 +154,7 @@ private:
     std::vector<Met> touching_; // those of the last step
     std::vector<Met> before_;   // kept for its storage
     std::vector<Warm> warm_;    // sorted by key
-    std::unordered_map<PairKey, Narrow, PairHash> narrow_;
+    FlatTable<PairKey, Narrow, PairHash> narrow_;
 };
 
 // Adds the physics step to the engine.

@@ -1,0 +1,78 @@
+// A table in one array, found by the key's hash and the places after it: the narrow phase looks up
+// every pair of neighbours every step, and a node-based map spends most of that time on division
+// and pointers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rt {
+
+template <class Key, class Value, class Hash> class FlatTable {
+public:
+    // The value kept for `key`, made (value-initialised) when there is none.
+    Value& operator[](const Key& key) {
+        if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
+        for (size_t i = home(key, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s.used = true;
+                s.key = key;
+                s.value = Value{};
+                ++count_;
+                return s.value;
+            }
+            if (s.key == key) return s.value;
+        }
+    }
+
+    template <class Pred> void eraseIf(Pred pred) {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.resize(old.size());
+        count_ = 0;
+        for (Slot& s : old)
+            if (s.used && !pred(s.key, s.value)) place(std::move(s));
+    }
+
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+    size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        Key key{};
+        Value value{};
+        bool used = false;
+    };
+
+    static size_t home(const Key& key, size_t capacity) {
+        uint64_t h = Hash{}(key);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        return static_cast<size_t>(h) & (capacity - 1);
+    }
+    void place(Slot&& s) {
+        size_t i = home(s.key, slots_.size());
+        while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = std::move(s);
+        ++count_;
+    }
+    void rehash(size_t capacity) {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.resize(capacity);
+        count_ = 0;
+        for (Slot& s : old)
+            if (s.used) place(std::move(s));
+    }
+
+    std::vector<Slot> slots_; // a power of two long, at most half full
+    size_t count_ = 0;
+};
+
+} // namespace rt
