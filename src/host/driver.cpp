@@ -13,6 +13,9 @@
 #include "platform/prefs/prefs.h"
 
 namespace rt::host {
+
+void Driver::Fault::raise(std::string why) { throw Fault{std::move(why)}; }
+
 namespace {
 
 constexpr long long kDefaultUntilFrames = 3600;
@@ -74,17 +77,17 @@ RunResult Driver::run(const std::vector<Command>& commands, std::string& error) 
 
 GameObject& Driver::objectAt(const std::string& path) {
     GameObject* o = engine_.world().findPath(path);
-    if (!o) throw Fault{"no object at \"" + path + "\""};
+    if (!o) Fault::raise("no object at \"" + path + "\"");
     return *o;
 }
 
 Component& Driver::instanceOf(const std::string& className, bool forDump) {
     const ClassInfo* cls = Registry::instance().find(className);
-    if (!cls) throw Fault{"no class \"" + className + "\""};
+    if (!cls) Fault::raise("no class \"" + className + "\"");
     if (cls->staticInstance)
         if (Component* c = engine_.world().component(cls->staticInstance())) return *c;
     if (Component* c = engine_.world().findComponent(*cls, !forDump)) return *c;
-    throw Fault{"no instance of " + className + " in the scene"};
+    Fault::raise("no instance of " + className + " in the scene");
 }
 
 Component& Driver::componentAt(const std::string& target) {
@@ -93,7 +96,7 @@ Component& Driver::componentAt(const std::string& target) {
     if (colon == std::string::npos) return instanceOf(classPart);
     GameObject& o = objectAt(target.substr(0, colon));
     Component* c = o.getComponent(classPart);
-    if (!c) throw Fault{"no " + classPart + " on \"" + target.substr(0, colon) + "\""};
+    if (!c) Fault::raise("no " + classPart + " on \"" + target.substr(0, colon) + "\"");
     return *c;
 }
 
@@ -106,16 +109,16 @@ Value Driver::parseArgument(const std::string& word, const std::string& kind) {
     if (kind == "bool") {
         if (word == "true") return true;
         if (word == "false") return false;
-        throw Fault{"\"" + word + "\" is not true or false"};
+        Fault::raise("\"" + word + "\" is not true or false");
     }
     if (kind == "int") {
         int v = 0;
-        if (!tryParseInt(word, v)) throw Fault{"\"" + word + "\" is not a whole number"};
+        if (!tryParseInt(word, v)) Fault::raise("\"" + word + "\" is not a whole number");
         return v;
     }
     if (kind == "float") {
         double d = 0;
-        if (!parseNumber(word, d)) throw Fault{"\"" + word + "\" is not a number"};
+        if (!parseNumber(word, d)) Fault::raise("\"" + word + "\" is not a number");
         return static_cast<float>(d);
     }
     if (kind == "vec3") {
@@ -128,7 +131,7 @@ Value Driver::parseArgument(const std::string& word, const std::string& kind) {
         double x, y, z;
         if (parts.size() != 3 || !parseNumber(parts[0], x) || !parseNumber(parts[1], y) ||
             !parseNumber(parts[2], z))
-            throw Fault{"\"" + word + "\" is not a vector x,y,z"};
+            Fault::raise("\"" + word + "\" is not a vector x,y,z");
         return Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     }
     if (kind.empty()) {
@@ -144,7 +147,7 @@ Value Driver::parseArgument(const std::string& word, const std::string& kind) {
 
 std::string Driver::fieldText(const Component& c, const std::string& field) {
     const FieldInfo* f = c.classInfo().field(field);
-    if (!f) throw Fault{c.className() + " has no field \"" + field + "\""};
+    if (!f) Fault::raise(c.className() + " has no field \"" + field + "\"");
     Value v = f->get(c);
     if (auto* s = std::get_if<std::string>(&v.v)) return *s;
     JsonWriter w;
@@ -153,14 +156,14 @@ std::string Driver::fieldText(const Component& c, const std::string& field) {
 }
 
 bool Driver::condition(const std::vector<std::string>& words, size_t from) {
-    if (words.size() <= from) throw Fault{"until needs a condition"};
+    if (words.size() <= from) Fault::raise("until needs a condition");
     const std::string& kind = words[from];
     auto needEquals = [&](size_t at) {
-        if (words.size() <= at || words[at] != "=") throw Fault{kind + " condition needs \"= VALUE\""};
+        if (words.size() <= at || words[at] != "=") Fault::raise(kind + " condition needs \"= VALUE\"");
         return joinFrom(words, at + 1);
     };
     if (kind == "visible" || kind == "hidden") {
-        if (words.size() != from + 2) throw Fault{kind + " needs one PATH"};
+        if (words.size() != from + 2) Fault::raise(kind + " needs one PATH");
         // An object the next scene brings is not shown yet: a script may wait for a scene to load.
         GameObject* o = engine_.world().findPath(words[from + 1]);
         if (!o) return false;
@@ -168,18 +171,18 @@ bool Driver::condition(const std::vector<std::string>& words, size_t from) {
         return kind == "visible" ? shown : !shown;
     }
     if (kind == "label") {
-        if (words.size() < from + 3) throw Fault{"label needs PATH = TEXT"};
+        if (words.size() < from + 3) Fault::raise("label needs PATH = TEXT");
         std::string want = needEquals(from + 2);
         GameObject& o = objectAt(words[from + 1]);
         Component* text = o.getComponent("Text");
-        if (!text) throw Fault{"no label at \"" + words[from + 1] + "\""};
+        if (!text) Fault::raise("no label at \"" + words[from + 1] + "\"");
         return fieldText(*text, "text") == want;
     }
     if (kind == "field") {
-        if (words.size() < from + 3) throw Fault{"field needs CLASS.FIELD = VALUE"};
+        if (words.size() < from + 3) Fault::raise("field needs CLASS.FIELD = VALUE");
         const std::string& target = words[from + 1];
         size_t dot = target.rfind('.');
-        if (dot == std::string::npos) throw Fault{"field wants CLASS.FIELD"};
+        if (dot == std::string::npos) Fault::raise("field wants CLASS.FIELD");
         std::string want = needEquals(from + 2);
         Component& c = componentAt(target.substr(0, dot));
         std::string have = fieldText(c, target.substr(dot + 1));
@@ -189,37 +192,37 @@ bool Driver::condition(const std::vector<std::string>& words, size_t from) {
         return have == want;
     }
     if (kind == "pref") {
-        if (words.size() < from + 3) throw Fault{"pref needs KEY = VALUE"};
+        if (words.size() < from + 3) Fault::raise("pref needs KEY = VALUE");
         std::string want = needEquals(from + 2);
         const auto& entries = prefs().entries();
         auto it = entries.find(words[from + 1]);
         if (it == entries.end()) return false;
         double w;
-        if (!parseNumber(want, w)) throw Fault{"pref condition wants a number"};
+        if (!parseNumber(want, w)) Fault::raise("pref condition wants a number");
         double have = it->second.type == PrefType::Int ? it->second.i : it->second.f;
         return std::fabs(have - w) <= 1e-6 * std::max(1.0, std::fabs(w));
     }
     if (kind == "state") {
-        if (words.size() != from + 2) throw Fault{"state needs one NAME"};
+        if (words.size() != from + 2) Fault::raise("state needs one NAME");
         Component& gm = instanceOf("GameManager");
         std::string field = gm.classInfo().field("_gameState") ? "_gameState" : "GameState";
         int v = parseInt(fieldText(gm, field));
         return v >= 0 && v < 6 && words[from + 1] == kStates[v];
     }
-    throw Fault{"unknown condition \"" + kind + "\""};
+    Fault::raise("unknown condition \"" + kind + "\"");
 }
 
 RunResult Driver::execute(const Command& c) {
     const auto& a = c.args;
     if (c.name == "frames") {
         long long n;
-        if (!parseCount(a[0], n)) throw Fault{"frames wants a count"};
+        if (!parseCount(a[0], n)) Fault::raise("frames wants a count");
         runFrames(n);
     } else if (c.name == "until") {
         std::vector<std::string> words = a;
         long long max = kDefaultUntilFrames;
         if (words.size() >= 3 && words[words.size() - 2] == "max") {
-            if (!parseCount(words.back(), max)) throw Fault{"max wants a count"};
+            if (!parseCount(words.back(), max)) Fault::raise("max wants a count");
             words.resize(words.size() - 2);
         }
         condition(words, 0); // a bad condition is a script fault before any frame runs
@@ -232,7 +235,7 @@ RunResult Driver::execute(const Command& c) {
         return RunResult::OutOfFrames;
     } else if (c.name == "down" || c.name == "move") {
         double x, y;
-        if (!parseNumber(a[0], x) || !parseNumber(a[1], y)) throw Fault{c.name + " wants X Y"};
+        if (!parseNumber(a[0], x) || !parseNumber(a[1], y)) Fault::raise(c.name + " wants X Y");
         if (c.name == "down")
             engine_.input().pointerDown(static_cast<float>(x), static_cast<float>(y));
         else
@@ -241,32 +244,32 @@ RunResult Driver::execute(const Command& c) {
         engine_.input().pointerUp();
     } else if (c.name == "click") {
         std::string why;
-        if (!pressButton(objectAt(a[0]), why)) throw Fault{why};
+        if (!pressButton(objectAt(a[0]), why)) Fault::raise(why);
     } else if (c.name == "call") {
         size_t dot = a[0].rfind('.');
-        if (dot == std::string::npos) throw Fault{"call wants CLASS.OP"};
+        if (dot == std::string::npos) Fault::raise("call wants CLASS.OP");
         Component& target = componentAt(a[0].substr(0, dot));
         const OpInfo* op = target.classInfo().op(a[0].substr(dot + 1));
-        if (!op) throw Fault{target.className() + " has no operation \"" + a[0].substr(dot + 1) + "\""};
+        if (!op) Fault::raise(target.className() + " has no operation \"" + a[0].substr(dot + 1) + "\"");
         Value arg = a.size() > 1 ? parseArgument(a[1], op->argKind) : Value();
         target.call(op->name, &arg);
     } else if (c.name == "set") {
         size_t dot = a[0].rfind('.');
-        if (dot == std::string::npos) throw Fault{"set wants CLASS.FIELD"};
+        if (dot == std::string::npos) Fault::raise("set wants CLASS.FIELD");
         Component& target = componentAt(a[0].substr(0, dot));
         const FieldInfo* f = target.classInfo().field(a[0].substr(dot + 1));
-        if (!f) throw Fault{target.className() + " has no field \"" + a[0].substr(dot + 1) + "\""};
+        if (!f) Fault::raise(target.className() + " has no field \"" + a[0].substr(dot + 1) + "\"");
         f->set(target, parseArgument(a[1], f->kind));
     } else if (c.name == "text") {
         GameObject& o = objectAt(a[0]);
         Component* label = o.getComponent("Text");
-        if (!label) throw Fault{"no label at \"" + a[0] + "\""};
+        if (!label) Fault::raise("no label at \"" + a[0] + "\"");
         std::string value = a.size() == 2 ? a[1] : joinFrom(a, 1);
         label->classInfo().field("text")->set(*label, value);
     } else if (c.name == "place") {
         double x, y, z;
         if (!parseNumber(a[1], x) || !parseNumber(a[2], y) || !parseNumber(a[3], z))
-            throw Fault{"place wants X Y Z"};
+            Fault::raise("place wants X Y Z");
         // A body is placed as game code places one, without sweeping the way from where it stood.
         GameObject& o = objectAt(a[0]);
         Vec3 to{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
@@ -275,29 +278,29 @@ RunResult Driver::execute(const Command& c) {
         else
             o.setPosition(to);
     } else if (c.name == "active") {
-        if (a[1] != "true" && a[1] != "false") throw Fault{"active wants true or false"};
+        if (a[1] != "true" && a[1] != "false") Fault::raise("active wants true or false");
         objectAt(a[0]).setActive(a[1] == "true");
     } else if (c.name == "pref") {
         if (a[0] == "int") {
             int v;
-            if (!tryParseInt(a[2], v)) throw Fault{"pref int wants a whole number"};
+            if (!tryParseInt(a[2], v)) Fault::raise("pref int wants a whole number");
             prefs().setInt(a[1], v);
         } else if (a[0] == "float") {
             double d;
-            if (!parseNumber(a[2], d)) throw Fault{"pref float wants a number"};
+            if (!parseNumber(a[2], d)) Fault::raise("pref float wants a number");
             prefs().setFloat(a[1], static_cast<float>(d));
         } else {
-            throw Fault{"pref wants int or float"};
+            Fault::raise("pref wants int or float");
         }
     } else if (c.name == "load") {
-        if (!engine_.hasScene(a[0])) throw Fault{"no scene \"" + a[0] + "\""};
+        if (!engine_.hasScene(a[0])) Fault::raise("no scene \"" + a[0] + "\"");
         engine_.loadScene(a[0]);
     } else if (c.name == "ads") {
         std::string why;
-        if (!steerAds(a, why)) throw Fault{why};
+        if (!steerAds(a, why)) Fault::raise(why);
     } else if (c.name == "dump") {
         std::string line, why;
-        if (!dumpWords(a, line, why)) throw Fault{why};
+        if (!dumpWords(a, line, why)) Fault::raise(why);
         print_(line);
     }
     return RunResult::Finished;
@@ -405,7 +408,7 @@ bool Driver::dumpWords(const std::vector<std::string>& words, std::string& line,
         } else if (kind == "label" || kind == "slider") {
             GameObject& o = objectAt(arg);
             Component* c = o.getComponent(kind == "label" ? "Text" : "Slider");
-            if (!c) throw Fault{"no " + kind + " at \"" + arg + "\""};
+            if (!c) Fault::raise("no " + kind + " at \"" + arg + "\"");
             header(w, kind);
             w.key(kind == "label" ? "text" : "value")
                 .value(c->classInfo().field(kind == "label" ? "text" : "value")->get(*c));

@@ -30,6 +30,8 @@ public:
 private:
     struct Fault {
         std::string why;
+        // Out of line, so each of the many faults a script can hit costs a call, not its own throw.
+        [[noreturn]] static void raise(std::string why);
     };
     RunResult execute(const Command& c);
     bool dumpWords(const std::vector<std::string>& words, std::string& line, std::string& why);

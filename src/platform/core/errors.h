@@ -3,6 +3,7 @@
 // This is the only use of exceptions in the game.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -27,10 +28,14 @@ struct FormatError : ScriptError {
     explicit FormatError(const std::string& what) : ScriptError("format error: " + what) {}
 };
 
+// Raises IndexOutOfRange for `index` in a list of `size`. Out of line, so each list type's checked
+// access below is a compare and a call rather than its own copy of the message and the throw.
+[[noreturn]] void throwIndexOutOfRange(long long index, size_t size);
+
 // Checked element access for the game's lists: raises IndexOutOfRange instead of reading past the end.
 template <class List> auto& at(List& list, long long index) {
     if (index < 0 || static_cast<unsigned long long>(index) >= list.size())
-        throw IndexOutOfRange(std::to_string(index) + " of " + std::to_string(list.size()));
+        throwIndexOutOfRange(index, list.size());
     return list[static_cast<size_t>(index)];
 }
 
