@@ -33,7 +33,9 @@ rt::ContactConstraint contact(const std::vector<rt::SolverBody>& bodies, int a, 
         m.points[m.count++] = {at, at + m.normal * separation, separation};
         warm[i] = {0.05f * i, 0.01f, -0.02f};
     }
-    return rt::makeConstraint(bodies, a, b, m, warm, 0.02f);
+    rt::ContactConstraint c;
+    rt::makeConstraint(bodies, a, b, m, warm, 0.02f, c);
+    return c;
 }
 
 struct Solved {

@@ -90,6 +90,11 @@ void tell(World& world, Id ownerId, Id otherId, void (Component::*hook)(GameObje
     }
 }
 
+// The component behind a handle, looked up in the world being stepped.
+template <class T> T* resolve(const World& world, const Ref<T>& ref) {
+    return static_cast<T*>(world.component(ref.id()));
+}
+
 bool inScene(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isTemplate(); }
 
 } // namespace
@@ -123,8 +128,8 @@ void PhysicsSystem::refresh(World& world) {
         }
     }
     size_t known = colliders_.size();
-    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.get(); });
-    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r.get(); });
+    std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !resolve(world, r); });
+    std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return !resolve(world, r); });
     if (colliders_.size() != known || shapes_.size() != colliders_.size())
         shapes_.assign(colliders_.size(), {});
 }
@@ -162,7 +167,7 @@ void PhysicsSystem::wake(Rigidbody& body) {
     if (body.sim_.step == step_ && isDynamic(&body)) activate(body.sim_.slot);
 }
 
-void PhysicsSystem::prepareBodies(float dt) {
+void PhysicsSystem::prepareBodies(const World& world, float dt) {
     solverBodies_.assign(1, SolverBody{});
     stepBodies_.assign(1, nullptr);
     comOffsets_.assign(1, Vec3{});
@@ -170,7 +175,7 @@ void PhysicsSystem::prepareBodies(float dt) {
     volumes_.assign(1, 0);
     inertias_.assign(1, Vec3{});
     for (const Ref<Rigidbody>& ref : bodies_) {
-        Rigidbody* b = ref.get();
+        Rigidbody* b = resolve(world, ref);
         if (!inScene(*b)) continue;
         GameObject& o = b->gameObject();
         auto& sim = b->sim_;
@@ -210,12 +215,12 @@ void PhysicsSystem::prepareBodies(float dt) {
     }
 }
 
-void PhysicsSystem::gather(float dt) {
+void PhysicsSystem::gather(const World& world, float dt) {
     entries_.clear();
     std::vector<Vec3>& weighted = weighted_;
     weighted.assign(solverBodies_.size(), Vec3{});
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i].get();
+        Collider* c = resolve(world, colliders_[i]);
         if (!inScene(*c) || c->gameObject().destroyed()) continue;
         const Shape& shape = shapeOf(i, *c);
         const KnownShape& known = shapes_[i];
@@ -343,7 +348,7 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
                 if (distance(local, old->localA[j]) < kMatch) warm[i] = old->impulse[j];
         }
     }
-    constraints_.push_back(makeConstraint(solverBodies_, a.solver, b.solver, m, warm, dt));
+    makeConstraint(solverBodies_, a.solver, b.solver, m, warm, dt, constraints_.emplace_back());
     constraintKeys_.push_back(key);
 }
 
@@ -463,8 +468,8 @@ void PhysicsSystem::updateSleep() {
 void PhysicsSystem::fixedStep(World& world, float dt) {
     ++step_;
     refresh(world);
-    prepareBodies(dt);
-    gather(dt);
+    prepareBodies(world, dt);
+    gather(world, dt);
     findContacts(dt);
     // Results of pairs not met this step are let go only now and then: one is reused only for the
     // very same shapes and reach, when it is what a fresh test would find.

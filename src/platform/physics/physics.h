@@ -102,8 +102,8 @@ private:
     // Lets the solver move body i this step.
     void activate(int i);
     bool moving(const Entry& e) const;
-    void prepareBodies(float dt);
-    void gather(float dt);
+    void prepareBodies(const World& world, float dt);
+    void gather(const World& world, float dt);
     void findContacts(float dt);
     void pair(Entry& a, Entry& b, float dt);
     void wake(Rigidbody& body);

@@ -102,9 +102,8 @@ void SolverBody::updateInertia() {
     invInertiaWorld = d * r.transposed();
 }
 
-ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
-                                 const PointImpulse* warm, float dt) {
-    ContactConstraint c;
+void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
+                    const PointImpulse* warm, float dt, ContactConstraint& c) {
     c.a = a;
     c.b = b;
     c.normal = m.normal;
@@ -132,7 +131,6 @@ ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, i
         p.allowed = p.separation > 0 ? -p.separation / dt : 0;
         if (warm) p.impulse = warm[i];
     }
-    return c;
 }
 
 void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt,

@@ -45,9 +45,10 @@ struct ContactConstraint {
     } points[4];
 };
 
-// Builds a constraint from a manifold between bodies a and b (warm impulses per point, may be null).
-ContactConstraint makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
-                                 const PointImpulse* warm, float dt);
+// Builds a constraint from a manifold between bodies a and b (warm impulses per point, may be null)
+// into a freshly made `out`, in place: constraints are made for every touching pair every step.
+void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
+                    const PointImpulse* warm, float dt, ContactConstraint& out);
 
 void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt,
                    VelocityLanes& lanes);
