@@ -1,6 +1,6 @@
 // The page's side of the browser host (main_web.cpp): the canvas, its WebGL 2 context and its events,
-// each handed on as the few numbers the host needs. Pointer positions are in canvas pixels from the
-// canvas's top left corner.
+// each handed on as the few numbers the host needs, and the window into the game for tests. Pointer
+// positions are in canvas pixels from the canvas's top left corner.
 mergeInto(LibraryManager.library, {
   $rtCanvas: function() {
     return document.getElementById('canvas');
@@ -44,8 +44,41 @@ mergeInto(LibraryManager.library, {
     return handle && GL.makeContextCurrent(handle) ? handle : 0;
   },
 
-  rt_page_listen__deps:
-      ['$rtCanvas', '$rtCanvasPoint', 'rt_page_touch', 'rt_page_mouse', 'rt_page_hidden', 'rt_page_unload', 'rt_page_context'],
+  // window.runtoss, a small window into the running game for tests and tools: the driver's dump and
+  // script lines, the rectangle of an interface element, the scene's name and the frames run.
+  $rtDriver__deps: ['runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_scene', 'runtoss_frames'],
+  $rtDriver__postset: 'rtDriver();',
+  $rtDriver: function() {
+    var ask = function(question, text) {
+      var top = stackSave();
+      var answer = UTF8ToString(question(allocateUTF8OnStack(text)));
+      stackRestore(top);
+      return answer;
+    };
+    window['runtoss'] = {
+      'dump': function(what) {
+        return JSON.parse(ask(_runtoss_dump, what));
+      },
+      'run': function(script) {
+        return ask(_runtoss_run, script);
+      },
+      'rect': function(path) {
+        var r = ask(_runtoss_rect, path).split(' ').map(Number);
+        return r.length == 4 ? {'x': r[0], 'y': r[1], 'width': r[2], 'height': r[3]} : null;
+      },
+      'scene': function() {
+        return UTF8ToString(_runtoss_scene());
+      },
+      'frames': function() {
+        return _runtoss_frames();
+      }
+    };
+  },
+
+  rt_page_listen__deps: [
+    '$rtCanvas', '$rtCanvasPoint', '$rtDriver', 'rt_page_touch', 'rt_page_mouse', 'rt_page_hidden', 'rt_page_unload',
+    'rt_page_context'
+  ],
   rt_page_listen: function() {
     var canvas = rtCanvas();
     var on = function(target, type, handle) {
