@@ -29,8 +29,10 @@ struct GlyphAtlas {
 const GlyphAtlas& glyphAtlas();
 
 // The baked atlas holds each row as its byte-wise difference from the row above (the first row from
-// zeros): a distance field changes slowly down a column, so the differences are mostly small and the
-// browser download packs them much tighter than the pixels. Returns the pixels.
-std::vector<unsigned char> undoRowDeltas(const unsigned char* deltas, int width, int height);
+// zeros), and a run of zero bytes as a zero and the run's length (1 to 255). A distance field changes
+// slowly down a column, so the differences are small and mostly zero, and the browser download packs
+// them much tighter than the pixels. Returns the width x height pixels; a short or damaged pack
+// leaves the rest zero.
+std::vector<unsigned char> unpackAtlas(const unsigned char* packed, size_t size, int width, int height);
 
 } // namespace rt::render
