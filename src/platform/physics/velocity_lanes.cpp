@@ -1,6 +1,8 @@
 #include "platform/physics/velocity_lanes.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace rt {
 namespace {
@@ -43,7 +45,53 @@ void set(Vec3x4& out, int lane, Vec3 v) {
     out.y[lane] = v.y;
     out.z[lane] = v.z;
 }
-Vec3 get(const Vec3x4& in, int lane) { return {in.x[lane], in.y[lane], in.z[lane]}; }
+
+// A body's velocities and mass lie side by side, read and written as two runs of four floats.
+static_assert(offsetof(SolverBody, w) == offsetof(SolverBody, v) + 3 * sizeof(float));
+static_assert(offsetof(SolverBody, invMass) == offsetof(SolverBody, w) + 3 * sizeof(float));
+static_assert(offsetof(SolverBody, invInertia) == offsetof(SolverBody, invMass) + sizeof(float));
+
+// Rows of four floats into columns and back.
+void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+    Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    Float4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    r0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    r2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    r3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
+}
+
+const float* runOf(const SolverBody& b) { return &b.v.x; }
+float* runOf(SolverBody& b) { return &b.v.x; }
+
+// The velocities and masses of the lanes' bodies; `rest` keeps the float after the mass.
+void load(const std::vector<SolverBody>& bodies, const int* index, Vec3x4& v, Vec3x4& w, Float4& mass,
+          Float4& rest) {
+    Float4 first[4], second[4];
+    for (int k = 0; k < 4; ++k) {
+        const float* run = runOf(bodies[index[k]]);
+        std::memcpy(&first[k], run, sizeof(Float4));
+        std::memcpy(&second[k], run + 4, sizeof(Float4));
+    }
+    transpose(first[0], first[1], first[2], first[3]);
+    transpose(second[0], second[1], second[2], second[3]);
+    v = {first[0], first[1], first[2]};
+    w = {first[3], second[0], second[1]};
+    mass = second[2];
+    rest = second[3];
+}
+
+void store(std::vector<SolverBody>& bodies, const int* index, int lanes, const Vec3x4& v, const Vec3x4& w,
+           Float4 mass, Float4 rest) {
+    Float4 first[4] = {v.x, v.y, v.z, w.x}, second[4] = {w.y, w.z, mass, rest};
+    transpose(first[0], first[1], first[2], first[3]);
+    transpose(second[0], second[1], second[2], second[3]);
+    for (int k = 0; k < lanes; ++k) {
+        float* run = runOf(bodies[index[k]]);
+        std::memcpy(run, &first[k], sizeof(Float4));
+        std::memcpy(run + 4, &second[k], sizeof(Float4));
+    }
+}
 
 } // namespace
 
@@ -169,17 +217,10 @@ void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
 
 void VelocityLanes::pass(std::vector<SolverBody>& bodies) {
     for (const Group& g : groups_) {
-        Motion m{};
-        for (int k = 0; k < g.lanes; ++k) {
-            const SolverBody& a = bodies[g.a[k]];
-            const SolverBody& b = bodies[g.b[k]];
-            set(m.va, k, a.v);
-            set(m.wa, k, a.w);
-            set(m.vb, k, b.v);
-            set(m.wb, k, b.w);
-            m.ma[k] = a.invMass;
-            m.mb[k] = b.invMass;
-        }
+        Motion m;
+        Float4 restA, restB;
+        load(bodies, g.a, m.va, m.wa, m.ma, restA);
+        load(bodies, g.b, m.vb, m.wb, m.mb, restB);
         Slot* slots = &slots_[g.firstSlot];
         for (int i = 0; i < g.points; ++i) {
             if (slots[i].everyLane)
@@ -193,14 +234,8 @@ void VelocityLanes::pass(std::vector<SolverBody>& bodies) {
             else
                 normal<false>(m, g, slots[i]);
         }
-        for (int k = 0; k < g.lanes; ++k) {
-            SolverBody& a = bodies[g.a[k]];
-            SolverBody& b = bodies[g.b[k]];
-            a.v = get(m.va, k);
-            a.w = get(m.wa, k);
-            b.v = get(m.vb, k);
-            b.w = get(m.wb, k);
-        }
+        store(bodies, g.a, g.lanes, m.va, m.wa, m.ma, restA);
+        store(bodies, g.b, g.lanes, m.vb, m.wb, m.mb, restB);
     }
 }
 
