@@ -1,24 +1,28 @@
 #include "host/script.h"
 
-#include <map>
-
 namespace rt::host {
 namespace {
 
 // Lines longer than this are not a script a person or a tool would write.
 constexpr size_t kMaxLine = 64 * 1024;
 
+// How many words each command takes after its name. A plain table rather than a map built at start-up,
+// whose fifteen strings would each cost the browser build code to make.
 struct Shape {
+    const char* name;
     size_t min, max;
 };
 
-const std::map<std::string, Shape>& shapes() {
-    static const std::map<std::string, Shape> s = {
-        {"frames", {1, 1}}, {"until", {2, 1000}}, {"down", {2, 2}}, {"move", {2, 2}},    {"up", {0, 0}},
-        {"click", {1, 1}},  {"call", {1, 2}},     {"set", {2, 2}},  {"text", {1, 1000}}, {"place", {4, 4}},
-        {"active", {2, 2}}, {"pref", {3, 3}},     {"load", {1, 1}}, {"ads", {2, 3}},     {"dump", {1, 2}},
-    };
-    return s;
+constexpr Shape kShapes[] = {
+    {"frames", 1, 1}, {"until", 2, 1000}, {"down", 2, 2}, {"move", 2, 2},    {"up", 0, 0},
+    {"click", 1, 1},  {"call", 1, 2},     {"set", 2, 2},  {"text", 1, 1000}, {"place", 4, 4},
+    {"active", 2, 2}, {"pref", 3, 3},     {"load", 1, 1}, {"ads", 2, 3},     {"dump", 1, 2},
+};
+
+const Shape* shapeOf(const std::string& name) {
+    for (const Shape& s : kShapes)
+        if (name == s.name) return &s;
+    return nullptr;
 }
 
 } // namespace
@@ -90,12 +94,12 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
         }
         c.name = words[0];
         words.erase(words.begin());
-        auto shape = shapes().find(c.name);
-        if (shape == shapes().end()) {
+        const Shape* shape = shapeOf(c.name);
+        if (!shape) {
             error = {lineNo, "unknown command \"" + c.name + "\""};
             return false;
         }
-        if (words.size() < shape->second.min || words.size() > shape->second.max) {
+        if (words.size() < shape->min || words.size() > shape->max) {
             error = {lineNo, "wrong number of arguments for " + c.name};
             return false;
         }
