@@ -76,7 +76,7 @@ void AdNetwork::workerLoop() {
         workerWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;
         std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
+        jobs_.erase(jobs_.begin());
         workerBusy_ = true;
         lock.unlock();
         runJob(job);
@@ -104,7 +104,7 @@ void AdNetwork::waitIdle() { runQueuedJobs(); }
 void AdNetwork::runQueuedJobs() {
     while (!jobs_.empty()) {
         std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
+        jobs_.erase(jobs_.begin());
         runJob(job);
     }
 }

@@ -3,7 +3,6 @@
 // main-thread hand-over. One network per engine, driven by AdsSystem at the frame's input point.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -148,7 +147,9 @@ private:
 
     MainThreadQueue mainThread_;
 
-    std::deque<std::function<void()>> jobs_;
+    // A vector, not a deque: the queue holds a job or two, and a deque's block bookkeeping costs the
+    // browser build kilobytes of code.
+    std::vector<std::function<void()>> jobs_;
     bool stopping_ = false;
 #if RUNTOSS_ADS_WORKER_THREAD
     bool workerBusy_ = false;

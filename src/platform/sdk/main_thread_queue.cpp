@@ -11,7 +11,7 @@ void MainThreadQueue::post(std::function<void()> fn) {
 }
 
 size_t MainThreadQueue::drain() {
-    std::deque<std::function<void()>> batch;
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batch.swap(queue_);

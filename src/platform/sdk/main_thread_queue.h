@@ -2,9 +2,9 @@
 // posted, when the main thread drains the queue at its one fixed point of the frame.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace rt {
 
@@ -19,7 +19,9 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::deque<std::function<void()>> queue_;
+    // A vector, not a deque: it is only appended to and swapped out whole, and a deque's block
+    // bookkeeping costs the browser build kilobytes of code.
+    std::vector<std::function<void()>> queue_;
 };
 
 } // namespace rt
