@@ -74,15 +74,37 @@ void render(const std::vector<Note>& notes, double seconds, ClipSamples& out) {
         out.pcm[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * 32000.0));
 }
 
-Note tone(double start, double length, double freq, Wave wave = Wave::Sine, double gain = 0.5) {
-    return {start, length, freq, freq, wave, gain};
-}
-Note glide(double start, double length, double from, double to, Wave wave, double gain) {
-    return {start, length, from, to, wave, gain};
-}
-
 // Midi note number to Hz.
 double midi(int n) { return 440.0 * std::pow(2.0, (n - 69) / 12.0); }
+
+// A pitch as the recipes give it: Hz, or a midi note number when `isNote` is set.
+struct Pitch {
+    double value;
+    bool isNote;
+};
+constexpr Pitch hz(double v) { return {v, false}; }
+constexpr Pitch key(int n) { return {static_cast<double>(n), true}; }
+
+// A note as the recipes write it, made into a Note (its pitches in Hz) when the clip is rendered. The
+// recipes stay constant data instead of code that builds them at start-up.
+struct Part {
+    double start, length;
+    Pitch from, to;
+    Wave wave;
+    double gain;
+
+    Note note() const {
+        auto toHz = [](Pitch p) { return p.isNote ? midi(static_cast<int>(p.value)) : p.value; };
+        return {start, length, toHz(from), toHz(to), wave, gain};
+    }
+};
+
+constexpr Part tone(double start, double length, Pitch pitch, Wave wave = Wave::Sine, double gain = 0.5) {
+    return {start, length, pitch, pitch, wave, gain};
+}
+constexpr Part glide(double start, double length, Pitch from, Pitch to, Wave wave, double gain) {
+    return {start, length, from, to, wave, gain};
+}
 
 // Eight bars of a bright arpeggio over a bass line; it ends where it began so it loops cleanly.
 void music(ClipSamples& out) {
@@ -92,56 +114,58 @@ void music(ClipSamples& out) {
     for (int bar = 0; bar < 8; ++bar) {
         const int* chord = chords[bar % 4];
         double barStart = bar * 4 * beat;
-        notes.push_back(tone(barStart, 4 * beat * 0.95, midi(chord[0] - 24), Wave::Triangle, 0.35));
+        notes.push_back(tone(barStart, 4 * beat * 0.95, key(chord[0] - 24), Wave::Triangle, 0.35).note());
         for (int step = 0; step < 8; ++step) {
             int pitch = chord[step % 3] + (step >= 4 ? 12 : 0);
             notes.push_back(
-                tone(barStart + step * beat / 2, beat / 2 * 0.9, midi(pitch), Wave::Square, 0.12));
+                tone(barStart + step * beat / 2, beat / 2 * 0.9, key(pitch), Wave::Square, 0.12).note());
         }
     }
     render(notes, 8 * 4 * beat, out);
     out.loops = true;
 }
 
+// A cue: at most four parts; the unused ones have no length and are left out.
 struct Recipe {
     const char* name;
     double seconds;
-    std::vector<Note> notes;
+    Part parts[4];
 };
 
-const std::vector<Recipe>& cues() {
-    static const std::vector<Recipe> list = {
-        {"button", 0.08, {tone(0, 0.08, 1200, Wave::Square, 0.3)}},
-        {"coin",
-         0.3,
-         {tone(0, 0.08, midi(83), Wave::Square, 0.3), tone(0.08, 0.22, midi(88), Wave::Square, 0.3)}},
-        {"win",
-         1.0,
-         {tone(0, 0.2, midi(72), Wave::Square, 0.3), tone(0.2, 0.2, midi(76), Wave::Square, 0.3),
-          tone(0.4, 0.2, midi(79), Wave::Square, 0.3), tone(0.6, 0.4, midi(84), Wave::Square, 0.35)}},
-        {"lose",
-         1.0,
-         {tone(0, 0.3, midi(67), Wave::Triangle, 0.5), tone(0.3, 0.3, midi(63), Wave::Triangle, 0.5),
-          glide(0.6, 0.4, midi(60), midi(55), Wave::Triangle, 0.5)}},
-        {"start", 0.5, {tone(0, 0.15, midi(67)), tone(0.15, 0.35, midi(74))}},
-        {"chest",
-         0.6,
-         {glide(0, 0.2, 200, 900, Wave::Square, 0.25), tone(0.2, 0.4, midi(91), Wave::Sine, 0.4)}},
-        {"switch", 0.1, {glide(0, 0.1, 600, 900, Wave::Square, 0.25)}},
-        {"swim", 0.5, {glide(0, 0.5, 300, 700, Wave::Noise, 0.2), glide(0, 0.5, 220, 440, Wave::Sine, 0.3)}},
-        {"run", 0.15, {glide(0, 0.15, 180, 120, Wave::Noise, 0.3)}},
-        {"bump", 0.25, {glide(0, 0.25, 160, 60, Wave::Sine, 0.8), tone(0, 0.06, 0, Wave::Noise, 0.3)}},
-        {"hit", 0.2, {glide(0, 0.2, 500, 200, Wave::Square, 0.3), tone(0, 0.05, 0, Wave::Noise, 0.4)}},
-    };
-    return list;
-}
+constexpr Recipe kCues[] = {
+    {"button", 0.08, {tone(0, 0.08, hz(1200), Wave::Square, 0.3)}},
+    {"coin", 0.3, {tone(0, 0.08, key(83), Wave::Square, 0.3), tone(0.08, 0.22, key(88), Wave::Square, 0.3)}},
+    {"win",
+     1.0,
+     {tone(0, 0.2, key(72), Wave::Square, 0.3), tone(0.2, 0.2, key(76), Wave::Square, 0.3),
+      tone(0.4, 0.2, key(79), Wave::Square, 0.3), tone(0.6, 0.4, key(84), Wave::Square, 0.35)}},
+    {"lose",
+     1.0,
+     {tone(0, 0.3, key(67), Wave::Triangle, 0.5), tone(0.3, 0.3, key(63), Wave::Triangle, 0.5),
+      glide(0.6, 0.4, key(60), key(55), Wave::Triangle, 0.5)}},
+    {"start", 0.5, {tone(0, 0.15, key(67)), tone(0.15, 0.35, key(74))}},
+    {"chest",
+     0.6,
+     {glide(0, 0.2, hz(200), hz(900), Wave::Square, 0.25), tone(0.2, 0.4, key(91), Wave::Sine, 0.4)}},
+    {"switch", 0.1, {glide(0, 0.1, hz(600), hz(900), Wave::Square, 0.25)}},
+    {"swim",
+     0.5,
+     {glide(0, 0.5, hz(300), hz(700), Wave::Noise, 0.2), glide(0, 0.5, hz(220), hz(440), Wave::Sine, 0.3)}},
+    {"run", 0.15, {glide(0, 0.15, hz(180), hz(120), Wave::Noise, 0.3)}},
+    {"bump",
+     0.25,
+     {glide(0, 0.25, hz(160), hz(60), Wave::Sine, 0.8), tone(0, 0.06, hz(0), Wave::Noise, 0.3)}},
+    {"hit",
+     0.2,
+     {glide(0, 0.2, hz(500), hz(200), Wave::Square, 0.3), tone(0, 0.05, hz(0), Wave::Noise, 0.4)}},
+};
 
 } // namespace
 
 const std::vector<std::string>& names() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> n;
-        for (const Recipe& r : cues()) n.emplace_back(r.name);
+        for (const Recipe& r : kCues) n.emplace_back(r.name);
         n.emplace_back("music");
         return n;
     }();
@@ -153,9 +177,12 @@ bool make(const std::string& name, ClipSamples& out) {
         music(out);
         return true;
     }
-    for (const Recipe& r : cues()) {
+    for (const Recipe& r : kCues) {
         if (name != r.name) continue;
-        render(r.notes, r.seconds, out);
+        std::vector<Note> notes;
+        for (const Part& p : r.parts)
+            if (p.length > 0) notes.push_back(p.note());
+        render(notes, r.seconds, out);
         return true;
     }
     return false;
