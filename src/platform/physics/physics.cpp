@@ -78,18 +78,6 @@ Vec3 unitInertia(const Shape& s, Quat bodyRotation) {
     return out;
 }
 
-void tell(World& world, Id ownerId, Id otherId, void (Component::*hook)(GameObject&), const char* name) {
-    GameObject* owner = world.object(ownerId);
-    GameObject* other = world.object(otherId);
-    if (!owner || !other || owner->destroyed()) return;
-    // Copy: a callback may add or remove components.
-    std::vector<Component*> listeners = owner->components();
-    for (Component* c : listeners) {
-        if (!world.component(c->id()) || !c->isActiveAndEnabled()) continue;
-        Engine::contained(*c, name, [&] { (c->*hook)(*other); });
-    }
-}
-
 // The component behind a handle, looked up in the world being stepped.
 template <class T> T* resolve(const World& world, const Ref<T>& ref) {
     return static_cast<T*>(world.component(ref.id()));
@@ -492,6 +480,22 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     writeBack();
     updateSleep();
     deliver(world);
+}
+
+void PhysicsSystem::tell(World& world, Id ownerId, Id otherId, void (Component::*hook)(GameObject&),
+                         const char* name) {
+    GameObject* owner = world.object(ownerId);
+    GameObject* other = world.object(otherId);
+    if (!owner || !other || owner->destroyed()) return;
+    // Copied, as a callback may add or remove components, into storage borrowed from call to call
+    // (a call from within a callback finds none and makes its own).
+    std::vector<Component*> listeners = std::move(listeners_);
+    listeners.assign(owner->components().begin(), owner->components().end());
+    for (Component* c : listeners) {
+        if (!world.component(c->id()) || !c->isActiveAndEnabled()) continue;
+        Engine::contained(*c, name, [&] { (c->*hook)(*other); });
+    }
+    listeners_ = std::move(listeners);
 }
 
 void PhysicsSystem::deliver(World& world) {

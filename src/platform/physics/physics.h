@@ -110,6 +110,7 @@ private:
     void writeBack();
     void updateSleep();
     void deliver(World& world);
+    void tell(World& world, Id ownerId, Id otherId, void (Component::*hook)(GameObject&), const char* name);
 
     std::vector<Ref<Collider>> colliders_;
     struct KnownShape {
@@ -153,7 +154,8 @@ private:
     std::vector<Met> now_;      // the pairs met this step, sorted by key once all are found
     std::vector<Met> touching_; // those of the last step
     std::vector<Met> before_;   // kept for its storage
-    std::vector<Warm> warm_;    // sorted by key
+    std::vector<Component*> listeners_;
+    std::vector<Warm> warm_; // sorted by key
     FlatTable<PairKey, Narrow, PairHash> narrow_;
 };
 
