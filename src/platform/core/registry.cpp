@@ -21,8 +21,14 @@ void ClassInfo::addField(const char* n, KindOf kind, FieldInfo::Getter get, Fiel
     fields.push_back(FieldInfo{n, kind(), get, set, member});
 }
 
-void ClassInfo::addOp(const char* n, KindOf argKind, OpInfo::Caller call, const MemberBytes& member) {
-    ops.push_back(OpInfo{n, argKind ? argKind() : std::string(), call, member});
+void ClassInfo::addField(const char* n, KindOf kind, FieldInfo::Getter get, FieldInfo::Setter set,
+                         std::uintptr_t member0, std::uintptr_t member1) {
+    addField(n, kind, get, set, MemberBytes(member0, member1));
+}
+
+void ClassInfo::addOp(const char* n, KindOf argKind, OpInfo::Caller call, std::uintptr_t member0,
+                      std::uintptr_t member1) {
+    ops.push_back(OpInfo{n, argKind ? argKind() : std::string(), call, MemberBytes(member0, member1)});
 }
 
 void ClassInfo::addStatic(const StaticInstance& slot) {
@@ -46,6 +52,15 @@ ClassInfo& Registry::add(std::string_view name) {
     slot = std::make_unique<ClassInfo>();
     slot->name = name;
     return *slot;
+}
+
+ClassInfo& addClass(const char* name, std::unique_ptr<Component> (*create)(),
+                    std::unique_ptr<Component> (*clone)(const Component&), ClassInfo*& slot) {
+    ClassInfo& info = Registry::instance().add(name);
+    info.create = create;
+    info.clone = clone;
+    slot = &info;
+    return info;
 }
 
 void Registry::clearStatics() const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -37,6 +38,25 @@ public:
         MemberBytes m;
         std::memcpy(m.bytes_, &pointers, sizeof(P));
         return m;
+    }
+    MemberBytes(std::uintptr_t first, std::uintptr_t second) {
+        std::memcpy(bytes_, &first, sizeof first);
+        std::memcpy(bytes_ + sizeof first, &second, sizeof second);
+    }
+    // A data member or method pointer as the one or two words it is made of. A registration passes
+    // them as plain arguments, which are constants at the call site, instead of building the bytes
+    // on its stack: the start-up code that registers every class is made of hundreds of these.
+    struct Words {
+        std::uintptr_t first = 0;
+        std::uintptr_t second = 0;
+    };
+    // (The compiler's own bit cast: the browser build's C++ library has no std::bit_cast.)
+    template <class P> [[gnu::always_inline]] static Words words(P pointer) {
+        static_assert(sizeof(P) == sizeof(std::uintptr_t) || sizeof(P) == sizeof(Words));
+        if constexpr (sizeof(P) == sizeof(std::uintptr_t))
+            return {__builtin_bit_cast(std::uintptr_t, pointer), 0};
+        else
+            return __builtin_bit_cast(Words, pointer);
     }
     template <class P> P as() const {
         P pointers;
@@ -110,8 +130,11 @@ struct ClassInfo {
     using KindOf = std::string (*)();
     void addField(const char* name, KindOf kind, FieldInfo::Getter get, FieldInfo::Setter set,
                   const MemberBytes& member);
+    void addField(const char* name, KindOf kind, FieldInfo::Getter get, FieldInfo::Setter set,
+                  std::uintptr_t member0, std::uintptr_t member1);
     // `argKind` is null for an operation without an argument.
-    void addOp(const char* name, KindOf argKind, OpInfo::Caller call, const MemberBytes& member);
+    void addOp(const char* name, KindOf argKind, OpInfo::Caller call, std::uintptr_t member0,
+               std::uintptr_t member1);
     void addStatic(const StaticInstance& slot);
 };
 
@@ -151,6 +174,7 @@ public:
     void field(const char* name, M B::*member) {
         using Traits = FieldTraits<M>;
         using P = M B::*;
+        const MemberBytes::Words w = MemberBytes::words(member);
         info_.addField(
             name, &Traits::kind,
             [](const Component& c, const MemberBytes& m) {
@@ -159,7 +183,7 @@ public:
             [](Component& c, const Value& v, const MemberBytes& m) {
                 Traits::set(static_cast<T&>(c).*(m.as<P>()), v);
             },
-            MemberBytes::of(member));
+            w.first, w.second);
     }
 
     // A field read and written through the class's own accessors, for values the class keeps in
@@ -190,10 +214,11 @@ public:
     requires std::is_base_of_v<B, T>
     void op(const char* name, void (B::*method)()) {
         using P = void (B::*)();
+        const MemberBytes::Words w = MemberBytes::words(method);
         info_.addOp(
             name, nullptr,
             [](Component& c, const Value&, const MemberBytes& m) { (static_cast<T&>(c).*(m.as<P>()))(); },
-            MemberBytes::of(method));
+            w.first, w.second);
     }
     template <class A, class B>
     requires std::is_base_of_v<B, T>
@@ -201,6 +226,7 @@ public:
         using P = void (B::*)(A);
         using Arg = std::remove_cvref_t<A>;
         using Traits = FieldTraits<Arg>;
+        const MemberBytes::Words w = MemberBytes::words(method);
         info_.addOp(
             name, &Traits::kind,
             [](Component& c, const Value& v, const MemberBytes& m) {
@@ -208,17 +234,18 @@ public:
                 Traits::set(arg, v);
                 (static_cast<T&>(c).*(m.as<P>()))(arg);
             },
-            MemberBytes::of(method));
+            w.first, w.second);
     }
     // A coroutine operation: calling it starts the routine on the component, as a button would.
     void op(const char* name, Routine (T::*method)()) {
         using P = Routine (T::*)();
+        const MemberBytes::Words w = MemberBytes::words(method);
         info_.addOp(
             name, nullptr,
             [](Component& c, const Value&, const MemberBytes& m) {
                 c.startRoutine((static_cast<T&>(c).*(m.as<P>()))());
             },
-            MemberBytes::of(method));
+            w.first, w.second);
     }
 
     // Registers a static instance handle so it is cleared when the scene unloads and the driver can
@@ -241,13 +268,18 @@ private:
     ClassInfo& info_;
 };
 
+// The part of a registration that is the same for every class, out of line so that each class's
+// start-up code is only its own fields and operations.
+ClassInfo& addClass(const char* name, std::unique_ptr<Component> (*create)(),
+                    std::unique_ptr<Component> (*clone)(const Component&), ClassInfo*& slot);
+
 template <class T> bool registerClass(const char* name, void (*fill)(ClassBuilder<T>&)) {
-    ClassInfo& info = Registry::instance().add(name);
-    info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-    info.clone = [](const Component& c) -> std::unique_ptr<Component> {
-        return std::make_unique<T>(static_cast<const T&>(c));
-    };
-    Registry::slot<T>() = &info;
+    ClassInfo& info = addClass(
+        name, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+        [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        },
+        Registry::slot<T>());
     ClassBuilder<T> builder(info);
     fill(builder);
     return true;
