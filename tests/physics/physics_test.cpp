@@ -140,4 +140,20 @@ TEST_F(Physics, TheSameRunGivesTheSameBodies) {
     EXPECT_EQ(run(), run());
 }
 
+TEST_F(Physics, CollidersAndBodiesKeptAsATemplateAreLeftOutOfTheStep) {
+    auto& floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto& kept = crate("Kept", {5, 3, 0}, {1, 1, 1});
+    auto& b = ball("Ball", {0, 3, 0}, 0.5f);
+    frames(1);
+    // Both woke and were stepped as part of the scene before they were put away.
+    w().makeTemplate(floor);
+    w().makeTemplate(kept);
+    rt::Vec3 keptAt = kept.position();
+    frames(100);
+    EXPECT_LT(b.position().y, -1.0f);
+    EXPECT_TRUE(seen(b).empty());
+    EXPECT_EQ(kept.position().y, keptAt.y);
+    EXPECT_FALSE(rt::raycast({0, 5, 0}, {0, -1, 0}, 5.5f));
+}
+
 } // namespace

@@ -83,7 +83,8 @@ template <class T> T* resolve(const World& world, const Ref<T>& ref) {
     return static_cast<T*>(world.component(ref.id()));
 }
 
-bool inScene(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isTemplate(); }
+// Active in the hierarchy already leaves out the trees kept as templates.
+bool inScene(const Component& c) { return c.isActiveAndEnabled(); }
 
 } // namespace
 
@@ -289,11 +290,10 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
                                    b.collider->gameObject().id(), a.body ? a.body->id() : Id{},
                                    b.body ? b.body->id() : Id{}}});
     };
-    Vec3 relative = a.travel - b.travel;
     // Neither sweep can find anything when the two came no way relative to each other.
-    bool travelled = !(relative.length() < 1e-6f);
     auto swept = [&] {
-        return travelled &&
+        Vec3 relative = a.travel - b.travel;
+        return !(relative.length() < 1e-6f) &&
                (sweptOverlap(a.shape, relative, b.shape) || sweptOverlap(b.shape, relative * -1, a.shape));
     };
     if (trigger) {
@@ -359,10 +359,15 @@ void PhysicsSystem::findContacts(float dt) {
     }
     Vec3 spread = hi - lo;
     int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    // What the sweep reads of each collider, side by side.
+    sortKeys_.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        sortKeys_[i] = {comp(entries_[i].bounds.lo, axis), entries_[i].collider->order_.value};
     auto before = [&](int i, int j) {
-        float a = comp(entries_[i].bounds.lo, axis), b = comp(entries_[j].bounds.lo, axis);
-        if (a != b) return a < b;
-        return entries_[i].collider->order_.value < entries_[j].collider->order_.value;
+        const SortKey& x = sortKeys_[i];
+        const SortKey& y = sortKeys_[j];
+        if (x.from != y.from) return x.from < y.from;
+        return x.order < y.order;
     };
     // The order is total, so last step's, put right by insertion (few move far), is the same as a
     // fresh sort.
@@ -387,28 +392,31 @@ void PhysicsSystem::findContacts(float dt) {
     }
     // Two static colliders never pair, so a static one only looks ahead at the colliders of bodies:
     // long rows of course pieces side by side cost nothing.
+    sweep_.clear();
     withBody_.clear();
-    for (size_t i = 0; i < order.size(); ++i)
-        if (entries_[order[i]].body) withBody_.push_back(i);
-    size_t nextWithBody = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        Entry& a = entries_[order[i]];
-        float end = comp(a.bounds.hi, axis);
+        const Entry& e = entries_[order[i]];
+        sweep_.push_back({e.bounds, sortKeys_[order[i]].from, comp(e.bounds.hi, axis), e.body, order[i]});
+        if (e.body) withBody_.push_back(i);
+    }
+    size_t nextWithBody = 0;
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+        const Sweep& a = sweep_[i];
         while (nextWithBody < withBody_.size() && withBody_[nextWithBody] <= i) ++nextWithBody;
         if (!a.body) {
             for (size_t k = nextWithBody; k < withBody_.size(); ++k) {
-                Entry& b = entries_[order[withBody_[k]]];
-                if (comp(b.bounds.lo, axis) > end) break;
-                if (a.bounds.overlaps(b.bounds)) pair(a, b, dt);
+                const Sweep& b = sweep_[withBody_[k]];
+                if (b.from > a.to) break;
+                if (a.bounds.overlaps(b.bounds)) pair(entries_[a.entry], entries_[b.entry], dt);
             }
             continue;
         }
-        for (size_t j = i + 1; j < order.size(); ++j) {
-            Entry& b = entries_[order[j]];
-            if (comp(b.bounds.lo, axis) > end) break;
+        for (size_t j = i + 1; j < sweep_.size(); ++j) {
+            const Sweep& b = sweep_[j];
+            if (b.from > a.to) break;
             if (a.body == b.body) continue;
             if (!a.bounds.overlaps(b.bounds)) continue;
-            pair(a, b, dt);
+            pair(entries_[a.entry], entries_[b.entry], dt);
         }
     }
     // Each pair is met once a step, so the keys are distinct.

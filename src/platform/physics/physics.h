@@ -140,7 +140,19 @@ private:
     std::vector<Entry> entries_;
     std::vector<Collider*> sortedFor_; // the colliders of entries_ when `sorted_` was made
     std::vector<int> sorted_;          // entries_ along the sweep axis
-    std::vector<size_t> withBody_;     // the places in sorted_ of colliders that belong to bodies
+    struct SortKey {
+        float from;     // where its bounds start along the sweep axis
+        uint64_t order; // the collider's
+    };
+    std::vector<SortKey> sortKeys_; // per entry
+    struct Sweep {
+        Bounds bounds;
+        float from, to; // along the sweep axis
+        const Rigidbody* body;
+        int entry;
+    };
+    std::vector<Sweep> sweep_;     // entries_ in the order of sorted_
+    std::vector<size_t> withBody_; // the places in sweep_ of colliders that belong to bodies
     int sortedAxis_ = -1;
     std::vector<ContactConstraint> constraints_;
     VelocityLanes velocityLanes_;
