@@ -7,6 +7,7 @@
 #include "host/json_writer.h"
 #include "host/state_hash.h"
 #include "platform/core/log.h"
+#include "platform/core/number_read.h"
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
 #include "platform/physics/rigidbody.h"
@@ -23,10 +24,7 @@ constexpr long long kDefaultUntilFrames = 3600;
 constexpr double kMaxCoordinate = 1e7;
 
 bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate * 1e3;
+    return readNumber(s, out) && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate * 1e3;
 }
 
 bool parseCount(const std::string& s, long long& out) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_read.h"
 #include "platform/core/text.h"
 
 namespace rt::host {
@@ -93,7 +94,8 @@ JsonWriter& JsonWriter::number(double d) {
     for (int p = 1; p <= 17; ++p) {
         char shorter[32];
         std::snprintf(shorter, sizeof shorter, "%.*g", p, d);
-        if (std::strtod(shorter, nullptr) == d) {
+        double back = 0;
+        if (readNumber(shorter, back) && back == d) {
             out_ += shorter;
             return *this;
         }

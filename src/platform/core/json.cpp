@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/number_read.h"
+
 namespace rt {
 
 long long Json::asLongLong() const {
@@ -316,8 +318,7 @@ private:
             }
         }
         out.kind_ = Kind::Float;
-        out.number_.real = std::strtod(token.c_str(), nullptr);
-        return std::isfinite(out.number_.real);
+        return readNumber(token, out.number_.real) && std::isfinite(out.number_.real);
     }
 
     std::string_view text_;

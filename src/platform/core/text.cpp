@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/errors.h"
+#include "platform/core/number_read.h"
 
 namespace rt {
 
@@ -14,9 +16,21 @@ std::string formatFloat(float v) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return "0";
     char buf[64];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library writes no floats with std::to_chars: the same text from the
+    // fewest significant digits that read back as the same float.
+    int length = 0;
+    for (int digits = 1; digits <= 9; ++digits) {
+        length = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        float back = 0;
+        if (readNumber(std::string_view(buf, static_cast<std::size_t>(length)), back) && back == v) break;
+    }
+    return std::string(buf, static_cast<std::size_t>(length));
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general);
     (void)ec;
     return std::string(buf, end);
+#endif
 }
 
 bool tryParseInt(std::string_view text, int& out) {
@@ -35,7 +49,8 @@ bool tryParseInt(std::string_view text, int& out) {
 
 int parseInt(std::string_view text) {
     int v = 0;
-    if (!tryParseInt(text, v)) throw FormatError("\"" + std::string(text.substr(0, 64)) + "\" is not a whole number");
+    if (!tryParseInt(text, v))
+        throw FormatError("\"" + std::string(text.substr(0, 64)) + "\" is not a whole number");
     return v;
 }
 
