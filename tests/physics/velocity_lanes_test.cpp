@@ -101,30 +101,49 @@ void referencePasses(std::vector<rt::SolverBody>& bodies, std::vector<rt::Contac
         }
 }
 
-// Side by side or not, in lanes beside contacts of other point counts or alone in a wave, every
+struct Scene {
+    const char* name;
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> counts;
+};
+
+// Side by side or not, in lanes beside contacts of other point counts or alone in a group, every
 // velocity and impulse is the one of going down the list one contact at a time, to the bit.
 TEST(VelocityLanes, GiveTheVelocitiesOfGoingDownTheListInOrder) {
     std::vector<rt::SolverBody> bodies(1); // the ground
     for (int i = 1; i <= 9; ++i)
         bodies.push_back(
             moving({0.3f * i, 0.1f * i, -0.2f * i}, {0.5f, -1.0f * i, 0.25f}, {0.1f * i, 0, -0.3f}));
-    // Independent contacts, chains through shared bodies, the ground and repeats of a pair.
-    const std::vector<std::pair<int, int>> pairs{{1, 2}, {3, 4}, {3, 9}, {0, 5}, {6, 7}, {2, 3},
-                                                 {0, 1}, {8, 9}, {5, 6}, {4, 8}, {1, 2}, {0, 9}};
-    const std::vector<int> counts{4, 2, 3, 1, 3, 4, 4, 1, 2, 3, 4, 2};
-    Solved lanes = solve(bodies, pairs, counts);
-    Solved plain{bodies, {}};
-    for (size_t i = 0; i < pairs.size(); ++i)
-        plain.contacts.push_back(contact(plain.bodies, pairs[i].first, pairs[i].second, counts[i]));
-    referencePasses(plain.bodies, plain.contacts);
-    for (size_t b = 0; b < bodies.size(); ++b) {
-        SCOPED_TRACE(b);
-        EXPECT_TRUE(sameBits(lanes.bodies[b].v, plain.bodies[b].v));
-        EXPECT_TRUE(sameBits(lanes.bodies[b].w, plain.bodies[b].w));
+    const Scene scenes[] = {
+        {"independent contacts, chains through shared bodies, the ground and repeats of a pair",
+         {{1, 2}, {3, 4}, {3, 9}, {0, 5}, {6, 7}, {2, 3}, {0, 1}, {8, 9}, {5, 6}, {4, 8}, {1, 2}, {0, 9}},
+         {4, 2, 3, 1, 3, 4, 4, 1, 2, 3, 4, 2}},
+        // Contacts late in the list that wait for nothing go beside the links of the long chain.
+        {"a long chain beside contacts free from the start",
+         {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {0, 7}, {0, 8}, {7, 8}, {0, 9}, {9, 0}, {6, 1}, {8, 9}},
+         {4, 3, 4, 2, 4, 1, 4, 3, 2, 4, 1, 3}},
+        {"the same pair over and over, and the ground alone",
+         {{2, 1}, {1, 2}, {0, 3}, {1, 2}, {3, 0}, {0, 4}, {2, 1}},
+         {1, 4, 4, 2, 3, 4, 4}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        Solved lanes = solve(bodies, scene.pairs, scene.counts);
+        Solved plain{bodies, {}};
+        for (size_t i = 0; i < scene.pairs.size(); ++i)
+            plain.contacts.push_back(
+                contact(plain.bodies, scene.pairs[i].first, scene.pairs[i].second, scene.counts[i]));
+        referencePasses(plain.bodies, plain.contacts);
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            SCOPED_TRACE(b);
+            EXPECT_TRUE(sameBits(lanes.bodies[b].v, plain.bodies[b].v));
+            EXPECT_TRUE(sameBits(lanes.bodies[b].w, plain.bodies[b].w));
+        }
+        for (size_t i = 0; i < scene.pairs.size(); ++i)
+            for (int p = 0; p < scene.counts[i]; ++p)
+                EXPECT_TRUE(
+                    sameBits(lanes.contacts[i].points[p].impulse, plain.contacts[i].points[p].impulse));
     }
-    for (size_t i = 0; i < pairs.size(); ++i)
-        for (int p = 0; p < counts[i]; ++p)
-            EXPECT_TRUE(sameBits(lanes.contacts[i].points[p].impulse, plain.contacts[i].points[p].impulse));
 }
 
 } // namespace

@@ -247,8 +247,8 @@ struct BoxGap {
     }
 };
 
-bool boxBox(const Shape& a, const BoxAxes& axesA, const Shape& b, const BoxAxes& axesB, float margin,
-            int* separating, Manifold& m) {
+[[gnu::always_inline]] inline bool boxBox(const Shape& a, const BoxAxes& axesA, const Shape& b,
+                                          const BoxAxes& axesB, float margin, int* separating, Manifold& m) {
     BoxGap gap(a, axesA, b, axesB);
     // Any axis that separates gives the same answer as the first one the full test would meet.
     if (separating && *separating >= 0 && gap.separates(*separating, margin)) return false;
@@ -314,6 +314,14 @@ bool boxBox(const Shape& a, const BoxAxes& axesA, const Shape& b, const BoxAxes&
     return m.count > 0;
 }
 
+// Two boxes of which at least one comes without its axes; out of line, so the axes made here take no
+// room on the step's path.
+[[gnu::noinline]] bool collideWorkingOutAxes(const Shape& a, const Shape& b, float margin, Manifold& out,
+                                             const BoxHints& hints) {
+    BoxAxes ownA = hints.a ? *hints.a : boxAxes(a), ownB = hints.b ? *hints.b : boxAxes(b);
+    return collide(a, b, margin, out, {&ownA, &ownB, hints.separating});
+}
+
 } // namespace
 
 bool collide(const Shape& a, const Shape& b, float margin, Manifold& out, const BoxHints& hints) {
@@ -322,11 +330,9 @@ bool collide(const Shape& a, const Shape& b, float margin, Manifold& out, const 
     if (a.kind == Shape::Round && b.kind == Shape::Round) {
         hit = roundRound(a, b, margin, out);
     } else if (a.kind == Shape::Box && b.kind == Shape::Box) {
-        BoxAxes ownA, ownB;
-        if (!hints.a) ownA = boxAxes(a);
-        if (!hints.b) ownB = boxAxes(b);
-        hit =
-            boxBox(a, hints.a ? *hints.a : ownA, b, hints.b ? *hints.b : ownB, margin, hints.separating, out);
+        // The step hands both boxes' axes in; only other callers pay for working them out.
+        if (!hints.a || !hints.b) return collideWorkingOutAxes(a, b, margin, out, hints);
+        hit = boxBox(a, *hints.a, b, *hints.b, margin, hints.separating, out);
     } else if (a.kind == Shape::Round) {
         hit = roundBox(a, b, margin, out);
     } else {

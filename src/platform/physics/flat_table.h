@@ -43,10 +43,11 @@ public:
     size_t size() const { return count_; }
 
 private:
+    // The key and the mark lead, so a probe reads one cache line of a slot however large the value.
     struct Slot {
         Key key{};
-        Value value{};
         bool used = false;
+        Value value{};
     };
 
     static size_t home(const Key& key, size_t capacity) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -147,72 +148,93 @@ template <bool kEveryLane>
 
 void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
                          const std::vector<ContactConstraint>& contacts) {
-    bodyWave_.assign(bodies.size(), 0);
-    wave_.resize(contacts.size());
-    int waves = 0;
-    for (size_t j = 0; j < contacts.size(); ++j) {
+    // Each contact waits for the one before it on each of its moving bodies; the contacts that wait
+    // for none share no moving body, so any four of them may go side by side. The longest chains of
+    // contacts still to come are taken first, which fills the lanes best.
+    const int count = static_cast<int>(contacts.size());
+    lastOn_.assign(bodies.size(), -1);
+    after_.assign(contacts.size(), {-1, -1});
+    waiting_.assign(contacts.size(), 0);
+    for (int j = 0; j < count; ++j) {
         const ContactConstraint& c = contacts[j];
-        bool movesA = bodies[c.a].invMass > 0, movesB = bodies[c.b].invMass > 0;
-        int w = std::max(movesA ? bodyWave_[c.a] : 0, movesB ? bodyWave_[c.b] : 0);
-        wave_[j] = w;
-        if (movesA) bodyWave_[c.a] = w + 1;
-        if (movesB) bodyWave_[c.b] = w + 1;
-        waves = std::max(waves, w + 1);
+        for (int body : {c.a, c.b}) {
+            if (bodies[body].invMass <= 0) continue;
+            int before = lastOn_[body];
+            lastOn_[body] = j;
+            if (before < 0) continue;
+            const ContactConstraint& p = contacts[before];
+            after_[before][p.a == body ? 0 : 1] = j;
+            ++waiting_[j];
+        }
     }
-    waveEnd_.assign(waves + 1, 0);
-    for (int w : wave_) ++waveEnd_[w + 1];
-    for (int w = 0; w < waves; ++w) waveEnd_[w + 1] += waveEnd_[w];
-    placed_.assign(waveEnd_.begin(), waveEnd_.end() - 1);
-    order_.resize(contacts.size());
-    for (size_t j = 0; j < contacts.size(); ++j) order_[placed_[wave_[j]]++] = static_cast<int>(j);
-
+    chain_.assign(contacts.size(), 1);
+    for (int j = count - 1; j >= 0; --j)
+        for (int next : after_[j])
+            if (next >= 0) chain_[j] = std::max(chain_[j], chain_[next] + 1);
+    ready_.clear();
+    for (int j = 0; j < count; ++j)
+        if (waiting_[j] == 0) ready_.push_back(j);
+    auto first = [&](int x, int y) { return chain_[x] != chain_[y] ? chain_[x] > chain_[y] : x < y; };
+    order_.clear();
+    groupEnd_.clear();
+    while (!ready_.empty()) {
+        size_t take = std::min<size_t>(kLanes, ready_.size());
+        std::partial_sort(ready_.begin(), ready_.begin() + take, ready_.end(), first);
+        size_t from = order_.size();
+        order_.insert(order_.end(), ready_.begin(), ready_.begin() + take);
+        ready_.erase(ready_.begin(), ready_.begin() + take);
+        groupEnd_.push_back(order_.size());
+        for (size_t k = from; k < order_.size(); ++k)
+            for (int next : after_[order_[k]])
+                if (next >= 0 && --waiting_[next] == 0) ready_.push_back(next);
+    }
     groups_.clear();
     slots_.clear();
-    for (int w = 0; w < waves; ++w)
-        for (size_t first = waveEnd_[w]; first < waveEnd_[w + 1]; first += kLanes) {
-            Group g{};
-            g.lanes = static_cast<int>(std::min<size_t>(kLanes, waveEnd_[w + 1] - first));
-            g.firstSlot = slots_.size();
-            for (int k = 0; k < g.lanes; ++k)
-                g.points = std::max(g.points, contacts[order_[first + k]].count);
-            slots_.resize(g.firstSlot + g.points);
-            for (int k = 0; k < g.lanes; ++k) {
-                int index = order_[first + k];
-                const ContactConstraint& c = contacts[index];
-                g.a[k] = c.a;
-                g.b[k] = c.b;
-                g.contact[k] = index;
-                set(g.normal, k, c.normal);
-                set(g.t1, k, c.t1);
-                set(g.t2, k, c.t2);
-                g.friction[k] = c.friction;
-                for (int i = 0; i < c.count; ++i) {
-                    const auto& p = c.points[i];
-                    Slot& s = slots_[g.firstSlot + i];
-                    set(s.rA, k, p.rA);
-                    set(s.rB, k, p.rB);
-                    for (int d = 0; d < 3; ++d) {
-                        set(s.spinA[d], k, p.spinA[d]);
-                        set(s.spinB[d], k, p.spinB[d]);
-                    }
-                    s.normalMass[k] = p.normalMass;
-                    s.tangentMass1[k] = p.tangentMass1;
-                    s.tangentMass2[k] = p.tangentMass2;
-                    s.allowed[k] = p.allowed;
-                    s.normal[k] = p.impulse.normal;
-                    s.tangent1[k] = p.impulse.tangent1;
-                    s.tangent2[k] = p.impulse.tangent2;
-                    s.active[k] = -1;
-                }
-            }
-            // A lane without a contact pushes nothing anywhere, so it may count as on.
-            for (int i = 0; i < g.points; ++i) {
+    size_t firstOf = 0;
+    for (size_t end : groupEnd_) {
+        size_t first = std::exchange(firstOf, end);
+        Group g{};
+        g.lanes = static_cast<int>(end - first);
+        g.firstSlot = slots_.size();
+        for (int k = 0; k < g.lanes; ++k) g.points = std::max(g.points, contacts[order_[first + k]].count);
+        slots_.resize(g.firstSlot + g.points);
+        for (int k = 0; k < g.lanes; ++k) {
+            int index = order_[first + k];
+            const ContactConstraint& c = contacts[index];
+            g.a[k] = c.a;
+            g.b[k] = c.b;
+            g.contact[k] = index;
+            set(g.normal, k, c.normal);
+            set(g.t1, k, c.t1);
+            set(g.t2, k, c.t2);
+            g.friction[k] = c.friction;
+            for (int i = 0; i < c.count; ++i) {
+                const auto& p = c.points[i];
                 Slot& s = slots_[g.firstSlot + i];
-                for (int k = g.lanes; k < kLanes; ++k) s.active[k] = -1;
-                s.everyLane = s.active[0] && s.active[1] && s.active[2] && s.active[3];
+                set(s.rA, k, p.rA);
+                set(s.rB, k, p.rB);
+                for (int d = 0; d < 3; ++d) {
+                    set(s.spinA[d], k, p.spinA[d]);
+                    set(s.spinB[d], k, p.spinB[d]);
+                }
+                s.normalMass[k] = p.normalMass;
+                s.tangentMass1[k] = p.tangentMass1;
+                s.tangentMass2[k] = p.tangentMass2;
+                s.allowed[k] = p.allowed;
+                s.normal[k] = p.impulse.normal;
+                s.tangent1[k] = p.impulse.tangent1;
+                s.tangent2[k] = p.impulse.tangent2;
+                s.active[k] = -1;
             }
-            groups_.push_back(g);
         }
+        // A lane without a contact pushes nothing anywhere, so it may count as on.
+        for (int i = 0; i < g.points; ++i) {
+            Slot& s = slots_[g.firstSlot + i];
+            for (int k = g.lanes; k < kLanes; ++k) s.active[k] = -1;
+            s.everyLane = s.active[0] && s.active[1] && s.active[2] && s.active[3];
+        }
+        groups_.push_back(g);
+    }
 }
 
 void VelocityLanes::pass(std::vector<SolverBody>& bodies) {

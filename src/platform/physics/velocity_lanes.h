@@ -2,12 +2,13 @@
 // processor's vector registers. Every operation is the plain float one, lane by lane, so each lane
 // works out bit for bit what the contact alone would.
 //
-// Contacts go in waves: the contacts of a wave share no moving body, and a contact comes in a later
-// wave than every earlier contact it shares one with. Wave after wave then gives the sums of going
-// down the list in order, to the bit: a body that cannot move keeps zero velocities whatever order
-// the pushes on it come in.
+// Contacts go in groups of up to four that share no moving body, and a contact comes in a later group
+// than every earlier contact it shares one with. Group after group then gives the sums of going down
+// the list in order, to the bit: a body that cannot move keeps zero velocities whatever order the
+// pushes on it come in.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -53,11 +54,13 @@ private:
     template <bool kEveryLane> static void friction(Motion& m, const Group& g, Slot& s);
     template <bool kEveryLane> static void normal(Motion& m, const Group& g, Slot& s);
 
-    std::vector<int> wave_;      // per contact
-    std::vector<int> bodyWave_;  // per body: the first wave it is free in
-    std::vector<size_t> placed_; // per wave, while sorting
-    std::vector<int> order_;     // contacts wave by wave
-    std::vector<size_t> waveEnd_;
+    std::vector<int> lastOn_;               // per body: the last contact so far that moves it
+    std::vector<std::array<int, 2>> after_; // per contact: the next contact on its bodies a and b
+    std::vector<int> waiting_;              // per contact: how many of those before it are not placed
+    std::vector<int> chain_;                // per contact: the longest run of contacts from it on
+    std::vector<int> ready_;
+    std::vector<int> order_;       // contacts group by group
+    std::vector<size_t> groupEnd_; // per group, into order_
     std::vector<Group> groups_;
     std::vector<Slot> slots_;
 };
