@@ -103,7 +103,7 @@ void faceCorners(const Shape& box, const BoxAxes& axes, int i, float s, Vec3 out
 int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3* out) {
     int k = 0;
     for (int i = 0; i < count; ++i) {
-        Vec3 p = in[i], q = in[(i + 1) % count];
+        Vec3 p = in[i], q = in[i + 1 < count ? i + 1 : 0]; // no division for the wrap
         float dp = dot(p, n) - d, dq = dot(q, n) - d;
         if (dp <= 0) out[k++] = p;
         if ((dp < 0) != (dq < 0) && std::abs(dp - dq) > kTiny) out[k++] = p + (q - p) * (dp / (dp - dq));

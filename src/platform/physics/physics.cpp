@@ -231,7 +231,7 @@ void PhysicsSystem::gather(const World& world, float dt) {
     for (size_t i = 1; i < solverBodies_.size(); ++i)
         if (volumes_[i] > 0) solverBodies_[i].com = weighted[i] * (1 / volumes_[i]);
     for (const Entry& e : entries_) {
-        if (!e.body || e.collider->isTrigger || volumes_[e.solver] <= 0) continue;
+        if (!e.body || e.trigger || volumes_[e.solver] <= 0) continue;
         const SolverBody& s = solverBodies_[e.solver];
         float share = volumeOf(e.shape) / volumes_[e.solver];
         Vec3 d = geometry::rotate(s.rotation.conjugate(), e.shape.centre() - s.com);
@@ -280,11 +280,10 @@ bool PhysicsSystem::moving(const Entry& e) const {
 }
 
 void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
-    if (b.collider->order_.value < a.collider->order_.value) return pair(b, a, dt);
-    bool trigger = a.collider->isTrigger || b.collider->isTrigger;
+    if (b.order < a.order) return pair(b, a, dt);
+    bool trigger = a.trigger || b.trigger;
     if (trigger ? !a.body && !b.body : !isDynamic(a.body) && !isDynamic(b.body)) return;
-    PairKey key{a.collider->order_.value, b.collider->order_.value,
-                trigger ? Kind::Trigger : Kind::Collision};
+    PairKey key{a.order, b.order, trigger ? Kind::Trigger : Kind::Collision};
     auto met = [&] {
         now_.push_back({key, Touch{a.owner->id(), b.owner->id(), a.collider->gameObject().id(),
                                    b.collider->gameObject().id(), a.body ? a.body->id() : Id{},
@@ -362,7 +361,7 @@ void PhysicsSystem::findContacts(float dt) {
     // What the sweep reads of each collider, side by side.
     sortKeys_.resize(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i)
-        sortKeys_[i] = {comp(entries_[i].bounds.lo, axis), entries_[i].collider->order_.value};
+        sortKeys_[i] = {comp(entries_[i].bounds.lo, axis), entries_[i].order};
     auto before = [&](int i, int j) {
         const SortKey& x = sortKeys_[i];
         const SortKey& y = sortKeys_[j];

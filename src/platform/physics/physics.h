@@ -49,8 +49,11 @@ public:
 private:
     struct Entry {
         Entry(Collider* c, Rigidbody* b, const Shape& s, const BoxAxes* boxAxes, uint64_t madeAt, Bounds box)
-            : collider(c), body(b), shape(s), axes(boxAxes), made(madeAt), bounds(box) {}
+            : collider(c), order(c->order_.value), trigger(c->isTrigger), body(b), shape(s), axes(boxAxes),
+              made(madeAt), bounds(box) {}
         Collider* collider;
+        uint64_t order; // the collider's, and whether it is a trigger, kept beside what pairs read
+        bool trigger;
         Rigidbody* body;             // null for a static collider
         GameObject* owner = nullptr; // the body's object, or the collider's own
         int solver = 0;              // index of its body in the solver, 0 (the ground) when it cannot move

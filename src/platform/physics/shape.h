@@ -23,9 +23,11 @@ struct Shape {
 
 struct Bounds {
     Vec3 lo, hi;
+    // All six sides compared without a branch between them: the sweep asks this of many near pairs
+    // whose answers do not follow a pattern.
     bool overlaps(const Bounds& o) const {
-        return lo.x <= o.hi.x && hi.x >= o.lo.x && lo.y <= o.hi.y && hi.y >= o.lo.y && lo.z <= o.hi.z &&
-               hi.z >= o.lo.z;
+        return (lo.x <= o.hi.x) & (hi.x >= o.lo.x) & (lo.y <= o.hi.y) & (hi.y >= o.lo.y) & (lo.z <= o.hi.z) &
+               (hi.z >= o.lo.z);
     }
 };
 
