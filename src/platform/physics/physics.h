@@ -68,7 +68,11 @@ private:
     struct PairKey {
         uint64_t a, b; // collider orders, a < b
         Kind kind;
-        auto operator<=>(const PairKey&) const = default;
+        bool operator==(const PairKey&) const = default;
+        // By a, then b, then kind: sorted lists and the table compare keys for every pair met.
+        bool operator<(const PairKey& o) const {
+            return a != o.a ? a < o.a : b != o.b ? b < o.b : kind < o.kind;
+        }
     };
     struct PairHash {
         size_t operator()(const PairKey& k) const {

@@ -95,11 +95,12 @@ float solvePositions(std::vector<SolverBody>& bodies, const ContactConstraint& c
 
 void SolverBody::updateInertia() {
     Mat3 r = rotation.matrix();
-    Mat3 d;
+    const float inv[3] = {invInertia.x, invInertia.y, invInertia.z};
+    // R diag(inv) R^T, with the sums of the matrix product written in place.
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            d.m[i][j] = r.m[i][j] * (j == 0 ? invInertia.x : j == 1 ? invInertia.y : invInertia.z);
-    invInertiaWorld = d * r.transposed();
+            invInertiaWorld.m[i][j] = r.m[i][0] * inv[0] * r.m[j][0] + r.m[i][1] * inv[1] * r.m[j][1] +
+                                      r.m[i][2] * inv[2] * r.m[j][2];
 }
 
 void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
