@@ -188,16 +188,22 @@ void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
             for (int next : after_[order_[k]])
                 if (next >= 0 && --waiting_[next] == 0) ready_.push_back(next);
     }
+    // Every group's slots are laid out and cleared at once, then filled.
     groups_.clear();
-    slots_.clear();
-    size_t firstOf = 0;
+    size_t slots = 0, firstOf = 0;
     for (size_t end : groupEnd_) {
         size_t first = std::exchange(firstOf, end);
-        Group g{};
+        Group& g = groups_.emplace_back();
         g.lanes = static_cast<int>(end - first);
-        g.firstSlot = slots_.size();
+        g.firstSlot = slots;
         for (int k = 0; k < g.lanes; ++k) g.points = std::max(g.points, contacts[order_[first + k]].count);
-        slots_.resize(g.firstSlot + g.points);
+        slots += g.points;
+    }
+    slots_.assign(slots, Slot{});
+    firstOf = 0;
+    for (Group& g : groups_) {
+        size_t first = firstOf;
+        firstOf += g.lanes;
         for (int k = 0; k < g.lanes; ++k) {
             int index = order_[first + k];
             const ContactConstraint& c = contacts[index];
@@ -233,7 +239,6 @@ void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
             for (int k = g.lanes; k < kLanes; ++k) s.active[k] = -1;
             s.everyLane = s.active[0] && s.active[1] && s.active[2] && s.active[3];
         }
-        groups_.push_back(g);
     }
 }
 
