@@ -17,6 +17,10 @@ namespace {
 
 constexpr float kBakeHeight = 32; // pixels from the lowest descender to the highest ascender
 constexpr int kPadding = 4;       // distance field reach around each glyph, pixels
+// Distances are kept to an eighth of a baked pixel (32 levels a pixel from the font, rounded to 8):
+// finer steps do not show on screen, and coarser ones pack the download much tighter.
+constexpr int kStep = 4;
+constexpr int kTop = 255 / kStep * kStep;
 constexpr int kAtlasWidth = 512;
 constexpr unsigned char kOnEdge = 128;
 
@@ -82,6 +86,8 @@ int main(int argc, char** argv) {
                                   &g.w, &g.h, &g.xoff, &g.yoff);
         if (sdf) {
             g.pixels.assign(sdf, sdf + g.w * g.h);
+            for (unsigned char& v : g.pixels)
+                v = static_cast<unsigned char>(std::min(kTop, (v + kStep / 2) / kStep * kStep));
             stbtt_FreeSDF(sdf, nullptr);
         }
         if (penX + g.w > kAtlasWidth) {
