@@ -50,8 +50,8 @@ bool sphereBox(const Shape& box, Vec3 p, float radius, float margin, Vec3& norma
     float dist = gap.length();
     if (dist > kTiny) {
         if (dist - radius > margin) return false;
-        normal = rotate(box.rotation, gap * (1 / dist));
-        onBox = rotate(box.rotation, inside) + box.a;
+        normal = box.rotation * (gap * (1 / dist));
+        onBox = box.rotation * inside + box.a;
     } else {
         // The core is inside the box: out through the nearest face.
         int best = 0;

@@ -5,10 +5,10 @@
 namespace rt::geometry {
 
 Vec3 boxAxis(const Shape& box, int i) {
-    return rotate(box.rotation, i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
+    return box.rotation * (i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
 }
 
-Vec3 toLocal(const Shape& box, Vec3 p) { return rotate(box.rotation.conjugate(), p - box.a); }
+Vec3 toLocal(const Shape& box, Vec3 p) { return box.rotation.conjugate() * (p - box.a); }
 
 Vec3 clampToBox(const Shape& box, Vec3 local) {
     return {std::clamp(local.x, -box.half.x, box.half.x), std::clamp(local.y, -box.half.y, box.half.y),

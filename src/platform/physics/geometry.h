@@ -10,13 +10,6 @@ namespace rt::geometry {
 inline constexpr float kTiny = 1e-6f;
 
 inline float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
-// A vector turned by q: the very sums of `q * v`, written out here so that the step's loops can
-// have them inline.
-[[gnu::always_inline]] inline Vec3 rotate(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * q.w + cross(u, t);
-}
 Vec3 boxAxis(const Shape& box, int i);
 Vec3 toLocal(const Shape& box, Vec3 p);
 // A point in the box's own coordinates, clamped into the box.

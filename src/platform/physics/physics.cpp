@@ -234,7 +234,7 @@ void PhysicsSystem::gather(const World& world, float dt) {
         if (!e.body || e.trigger || volumes_[e.solver] <= 0) continue;
         const SolverBody& s = solverBodies_[e.solver];
         float share = volumeOf(e.shape) / volumes_[e.solver];
-        Vec3 d = geometry::rotate(s.rotation.conjugate(), e.shape.centre() - s.com);
+        Vec3 d = s.rotation.conjugate() * (e.shape.centre() - s.com);
         Vec3 shift{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y};
         inertias_[e.solver] += (unitInertia(e.shape, s.rotation) + shift) * share;
     }
@@ -254,7 +254,7 @@ void PhysicsSystem::finishBodies() {
     for (size_t i = 1; i < solverBodies_.size(); ++i) {
         SolverBody& s = solverBodies_[i];
         Rigidbody* b = stepBodies_[i];
-        comOffsets_[i] = geometry::rotate(s.rotation.conjugate(), b->gameObject().position() - s.com);
+        comOffsets_[i] = s.rotation.conjugate() * (b->gameObject().position() - s.com);
         if (isDynamic(b) && !b->isSleeping()) activate(static_cast<int>(i));
     }
 }
@@ -330,7 +330,7 @@ void PhysicsSystem::pair(Entry& a, Entry& b, float dt) {
     if (old != warm_.end() && old->key == key) {
         const SolverBody& sa = solverBodies_[a.solver];
         for (int i = 0; i < m.count; ++i) {
-            Vec3 local = geometry::rotate(sa.rotation.conjugate(), m.points[i].onA - sa.com);
+            Vec3 local = sa.rotation.conjugate() * (m.points[i].onA - sa.com);
             for (int j = 0; j < old->count; ++j)
                 if (distance(local, old->localA[j]) < kMatch) warm[i] = old->impulse[j];
         }
@@ -431,7 +431,7 @@ void PhysicsSystem::writeBack() {
         b->angularVelocity = b->freezeRotation ? Vec3{} : s.w;
         GameObject& o = b->gameObject();
         if (!b->freezeRotation) o.setRotation(s.rotation);
-        o.setPosition(s.com + geometry::rotate(o.rotation(), comOffsets_[i]));
+        o.setPosition(s.com + o.rotation() * comOffsets_[i]);
     }
     // Recorded after every write, as moving a body also moves the bodies below it.
     for (size_t i = 1; i < stepBodies_.size(); ++i) {

@@ -123,9 +123,9 @@ BoxAxes boxAxes(const Shape& box) {
     Mat3 m = box.rotation.matrix();
     for (int i = 0; i < 3; ++i) out.column[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
     // The sums of boxAxis, with the unit axes in plain sight so that products by one fall away.
-    out.turned[0] = rotate(box.rotation, {1, 0, 0});
-    out.turned[1] = rotate(box.rotation, {0, 1, 0});
-    out.turned[2] = rotate(box.rotation, {0, 0, 1});
+    out.turned[0] = box.rotation * Vec3{1, 0, 0};
+    out.turned[1] = box.rotation * Vec3{0, 1, 0};
+    out.turned[2] = box.rotation * Vec3{0, 0, 1};
     return out;
 }
 

@@ -9,8 +9,6 @@
 namespace rt {
 namespace {
 
-using geometry::rotate;
-
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 6;
 constexpr float kPositionFactor = 0.8f; // of the overlap removed per position pass
@@ -76,7 +74,7 @@ float solvePositions(std::vector<SolverBody>& bodies, const ContactConstraint& c
     SolverBody& b = bodies[c.b];
     for (int i = 0; i < c.count; ++i) {
         const auto& p = c.points[i];
-        Vec3 rA = rotate(a.rotation, p.localA), rB = rotate(b.rotation, p.localB);
+        Vec3 rA = a.rotation * p.localA, rB = b.rotation * p.localB;
         float separation = dot(b.com + rB - a.com - rA, c.normal);
         float correction = std::min(0.0f, kPositionFactor * (separation + kSlop));
         deepest = std::min(deepest, separation);
@@ -118,8 +116,8 @@ void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const M
         Vec3 mid = (cp.onA + cp.onB) * 0.5f;
         p.rA = mid - ba.com;
         p.rB = mid - bb.com;
-        p.localA = rotate(ba.rotation.conjugate(), cp.onA - ba.com);
-        p.localB = rotate(bb.rotation.conjugate(), cp.onB - bb.com);
+        p.localA = ba.rotation.conjugate() * (cp.onA - ba.com);
+        p.localB = bb.rotation.conjugate() * (cp.onB - bb.com);
         p.separation = cp.separation;
         const Vec3 dirs[3] = {c.normal, c.t1, c.t2};
         float* masses[3] = {&p.normalMass, &p.tangentMass1, &p.tangentMass2};
