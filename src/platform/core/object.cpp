@@ -71,7 +71,7 @@ const GameObject::Placement& GameObject::checkPlacement() const {
     const Placement* up = p ? &p->placement() : nullptr;
     uint64_t above = up ? up->version : 0;
     placed_.seen = transformCounter_;
-    if (placed_.version != 0 && placed_.own == transformVersion_ && placed_.above == above) return placed_;
+    if (placed_.own == transformVersion_ && placed_.above == above) return placed_;
     if (up) {
         placed_.position = up->position + up->rotation * rt::scale(up->scale, localPosition_);
         placed_.rotation = (up->rotation * localRotation_).normalized();
