@@ -172,6 +172,76 @@ TEST_F(AdsTest, ARewardedAdvertEarnsOnlyWhenWatchedToTheEnd) {
     }
 }
 
+TEST_F(AdsTest, APresenterShowsFullScreenAdvertsAndItsAnswerDecidesTheReward) {
+    struct Case {
+        PresentedOutcome outcome;
+        bool rewardBeforeClose;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {PresentedOutcome::Rewarded, true, {"opening", "earned coins 2", "closed"}},
+        {PresentedOutcome::Rewarded, false, {"opening", "closed", "earned coins 2"}},
+        {PresentedOutcome::Shown, true, {"opening", "closed"}},
+        {PresentedOutcome::Skipped, true, {"opening", "closed"}},
+        {PresentedOutcome::Failed, true, {"opening", "failedToShow"}},
+    };
+    const AdSettings base = settings();
+    for (const Case& c : cases) {
+        AdSettings s = base;
+        s.rewardBeforeClose = c.rewardBeforeClose;
+        rt::Engine local;
+        local.addSystem(std::make_unique<AdsSystem>(std::make_shared<AdNetwork>(s, true)));
+        auto net = AdNetwork::current();
+        std::vector<AdKind> asked;
+        std::function<void(PresentedOutcome)> answer;
+        net->setPresenter([&](AdKind kind, std::function<void(PresentedOutcome)> done) {
+            asked.push_back(kind);
+            answer = std::move(done);
+        });
+        auto ad = RewardedAd::create("r");
+        Trace t;
+        trace(*ad, t);
+        ad->loadAd(request());
+        local.frame(1.0 / 60);
+        ASSERT_EQ(t.take(), std::vector<std::string>{"loaded"});
+        ad->show();
+        EXPECT_EQ(asked, std::vector<AdKind>{AdKind::Rewarded});
+        EXPECT_TRUE(net->presenting());
+        EXPECT_FALSE(net->overlay().has_value()) << "the presenter draws it, not the house overlay";
+        // However long the presenter takes, the stand-in's viewer neither closes nor rewards it.
+        for (int i = 0; i < 120; ++i) local.frame(1.0 / 60);
+        EXPECT_EQ(t.take(), std::vector<std::string>{"opening"});
+        answer(c.outcome);
+        answer(PresentedOutcome::Rewarded); // a second answer is ignored
+        EXPECT_FALSE(net->presenting());
+        local.frame(1.0 / 60);
+        EXPECT_EQ(t.take(), std::vector<std::string>(c.expected.begin() + 1, c.expected.end()))
+            << "outcome " << static_cast<int>(c.outcome) << ", reward before close " << c.rewardBeforeClose;
+    }
+}
+
+TEST_F(AdsTest, APresenterThatAnswersAtOnceAndOneWithdrawnLeaveNoAdvertOnScreen) {
+    network->setPresenter(
+        [](AdKind, std::function<void(PresentedOutcome)> done) { done(PresentedOutcome::Shown); });
+    auto first = InterstitialAd::create(settings().interstitialUnit);
+    std::atomic<int> closed{0};
+    first->onAdClosed.add([&] { ++closed; });
+    first->loadAd(request());
+    frames(1);
+    first->show();
+    EXPECT_FALSE(network->presenting());
+    frames(1);
+    EXPECT_EQ(closed.load(), 1);
+
+    network->setPresenter(nullptr);
+    auto second = InterstitialAd::create(settings().interstitialUnit);
+    second->loadAd(request());
+    frames(1);
+    second->show();
+    EXPECT_TRUE(network->overlay().has_value()) << "without a presenter the house overlay is back";
+    EXPECT_FALSE(network->presenting());
+}
+
 TEST_F(AdsTest, ClosingEarlyByHandEarnsNothing) {
     AdSettings s = settings();
     s.countdownSeconds[AdKind::Rewarded] = 5;

@@ -132,7 +132,7 @@ void AdNetwork::setViewerSkips(AdKind kind, bool skips) {
 
 std::optional<Overlay> AdNetwork::overlay() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!showing_) return std::nullopt;
+    if (!showing_ || showing_->presented) return std::nullopt;
     return showing_->overlay;
 }
 
@@ -146,6 +146,36 @@ std::optional<BannerState> AdNetwork::banner() const {
 
 void AdNetwork::closeOverlay() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (showing_ && !showing_->presented) closeShowing();
+}
+
+void AdNetwork::setPresenter(Presenter presenter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    presenter_ = std::move(presenter);
+}
+
+bool AdNetwork::presenting() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return showing_ && showing_->presented;
+}
+
+void AdNetwork::presented(const std::shared_ptr<Advert>& ad, PresentedOutcome outcome) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!showing_ || !showing_->presented || showing_->ad != ad) return;
+    switch (outcome) {
+    case PresentedOutcome::Failed:
+        showing_.reset();
+        onWorker([ad] { ad->failedToShow(AdError{kNotReady, "the advert could not be shown"}); });
+        return;
+    case PresentedOutcome::Rewarded:
+        showing_->countdownDone = rewards(ad->kind());
+        if (showing_->countdownDone && settings_.rewardBeforeClose)
+            onWorker([ad, r = reward()] { ad->earned(r); });
+        break;
+    case PresentedOutcome::Shown:
+    case PresentedOutcome::Skipped:
+        break;
+    }
     closeShowing();
 }
 
@@ -203,22 +233,32 @@ void AdNetwork::requestLoad(const std::shared_ptr<Advert>& ad, const AdRequest& 
 }
 
 void AdNetwork::show(const std::shared_ptr<Advert>& ad) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (ad->kind() == AdKind::Banner) return;
-    if (ad->isDestroyed() || !ad->isLoaded() || showing_) {
-        AdError e{kNotReady, showing_ ? "another advert is on screen" : "the advert is not loaded"};
-        onWorker([ad, e] { ad->failedToShow(e); });
-        return;
+    Presenter presenter;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (ad->kind() == AdKind::Banner) return;
+        if (ad->isDestroyed() || !ad->isLoaded() || showing_) {
+            AdError e{kNotReady, showing_ ? "another advert is on screen" : "the advert is not loaded"};
+            onWorker([ad, e] { ad->failedToShow(e); });
+            return;
+        }
+        ad->loaded_ = false;
+        ++countsOf(ad->kind()).shows;
+        Showing s;
+        s.ad = ad;
+        s.overlay = Overlay{ad->kind(), settings_.title(ad->kind()), settings_.countdown(ad->kind()), false};
+        auto skip = skips_.find(ad->kind());
+        s.skip = skip != skips_.end() && skip->second;
+        s.presented = static_cast<bool>(presenter_);
+        presenter = presenter_;
+        showing_ = std::move(s);
+        onWorker([ad] { ad->opened(); });
     }
-    ad->loaded_ = false;
-    ++countsOf(ad->kind()).shows;
-    Showing s;
-    s.ad = ad;
-    s.overlay = Overlay{ad->kind(), settings_.title(ad->kind()), settings_.countdown(ad->kind()), false};
-    auto skip = skips_.find(ad->kind());
-    s.skip = skip != skips_.end() && skip->second;
-    showing_ = std::move(s);
-    onWorker([ad] { ad->opened(); });
+    // Outside the lock: a presenter may answer at once.
+    if (presenter)
+        presenter(ad->kind(), [self = weak_from_this(), ad](PresentedOutcome outcome) {
+            if (auto network = self.lock()) network->presented(ad, outcome);
+        });
 }
 
 void AdNetwork::destroy(const std::shared_ptr<Advert>& ad) {
@@ -271,7 +311,7 @@ void AdNetwork::frame(float unscaledSeconds) {
         }
         pending_ = std::move(waiting);
 
-        if (showing_) {
+        if (showing_ && !showing_->presented) {
             Showing& s = *showing_;
             s.overlay.secondsLeft = std::max(0.0f, s.overlay.secondsLeft - unscaledSeconds);
             if (!s.countdownDone && s.overlay.secondsLeft <= 0) {

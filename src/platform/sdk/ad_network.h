@@ -44,6 +44,14 @@ struct Overlay {
     bool rewardEarned = false;
 };
 
+// How a full-screen advert shown by a presenter ended: seen to its end, seen with its reward earned,
+// closed early, or never shown.
+enum class PresentedOutcome { Shown, Rewarded, Skipped, Failed };
+
+// Shows full-screen adverts in the house overlay's place (a web portal's own SDK, for instance).
+// `done` must be called once, on the main thread, when the advert has gone; it may be called at once.
+using Presenter = std::function<void(AdKind kind, std::function<void(PresentedOutcome)> done)>;
+
 struct BannerState {
     std::string title;
     AdPosition position = AdPosition::Bottom;
@@ -86,6 +94,11 @@ public:
     // A tap on the banner opens the house page, which closes again at once.
     void tapBanner();
     KindCounts counts(AdKind kind) const;
+    // From now on full-screen adverts are shown by `presenter` (null: the house overlay again). Loads
+    // still fill as the modes say; whether there is an advert to show is the presenter's to answer.
+    void setPresenter(Presenter presenter);
+    // A presenter's advert is on screen: the host runs no game step and keeps the sound off meanwhile.
+    bool presenting() const;
 
     // The frame's hand-over point (main thread): due loads end, the overlay counts down, the worker
     // raises what that caused, then the hand-over queue runs.
@@ -116,6 +129,7 @@ private:
         Overlay overlay;
         bool countdownDone = false;
         bool skip = false;
+        bool presented = false; // on screen through the presenter, not the overlay
     };
     void onWorker(std::function<void()> job);
     // Runs one worker job as this network's worker, containing a failing handler.
@@ -127,6 +141,8 @@ private:
 #endif
     // Takes the overlay down and raises its close (and a reward due after the close). Holds mutex_.
     void closeShowing();
+    // The presenter's answer for `ad`; ignored unless `ad` is still the advert on screen.
+    void presented(const std::shared_ptr<Advert>& ad, PresentedOutcome outcome);
     Reward reward() const { return Reward{settings_.rewardType, settings_.rewardAmount}; }
     KindCounts& countsOf(AdKind kind) { return counts_[kind]; }
 
@@ -144,6 +160,7 @@ private:
     bool pauseWhileCovered_ = false;
     std::optional<Showing> showing_;
     std::weak_ptr<Advert> banner_;
+    Presenter presenter_;
 
     MainThreadQueue mainThread_;
 
