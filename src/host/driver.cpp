@@ -27,9 +27,10 @@ bool parseNumber(const std::string& s, double& out) {
     return readNumber(s, out) && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate * 1e3;
 }
 
+// Digits only: a sign, even "+", is a typo in a count.
 bool parseCount(const std::string& s, long long& out) {
     int v = 0;
-    if (!tryParseInt(s, v) || v < 0) return false;
+    if (s.empty() || s[0] < '0' || s[0] > '9' || !tryParseInt(s, v)) return false;
     out = v;
     return true;
 }
@@ -73,7 +74,14 @@ RunResult Driver::run(const std::vector<Command>& commands, std::string& error) 
     return RunResult::Finished;
 }
 
+void Driver::checkPath(const std::string& path) {
+    // "Canvas/" would otherwise find Canvas, hiding a name left out of the script.
+    if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos)
+        Fault::raise("\"" + path + "\" is not a path of names separated by \"/\"");
+}
+
 GameObject& Driver::objectAt(const std::string& path) {
+    checkPath(path);
     GameObject* o = engine_.world().findPath(path);
     if (!o) Fault::raise("no object at \"" + path + "\"");
     return *o;
@@ -99,10 +107,16 @@ Component& Driver::componentAt(const std::string& target) {
 }
 
 Value Driver::parseArgument(const std::string& word, const std::string& kind) {
-    if (kind == "object" || kind.rfind("component", 0) == 0) {
-        std::string path = word.rfind("@", 0) == 0 ? word.substr(1) : word;
-        if (path.empty() || path == "null") return Value();
-        return objectAt(path).id();
+    const bool objectKind = kind == "object" || kind.rfind("component", 0) == 0;
+    if (word.rfind("@", 0) == 0) {
+        // Resolved whatever the kind, so a missing object is named as such.
+        GameObject& o = objectAt(word.substr(1));
+        if (!objectKind) Fault::raise("\"" + word + "\" is an object, not " + (kind.empty() ? "text" : kind));
+        return o.id();
+    }
+    if (objectKind) {
+        if (word.empty() || word == "null") return Value();
+        return objectAt(word).id();
     }
     if (kind == "bool") {
         if (word == "true") return true;
@@ -162,6 +176,7 @@ bool Driver::condition(const std::vector<std::string>& words, size_t from) {
     };
     if (kind == "visible" || kind == "hidden") {
         if (words.size() != from + 2) Fault::raise(kind + " needs one PATH");
+        checkPath(words[from + 1]);
         // An object the next scene brings is not shown yet: a script may wait for a scene to load.
         GameObject* o = engine_.world().findPath(words[from + 1]);
         if (!o) return false;
@@ -249,6 +264,10 @@ RunResult Driver::execute(const Command& c) {
         Component& target = componentAt(a[0].substr(0, dot));
         const OpInfo* op = target.classInfo().op(a[0].substr(dot + 1));
         if (!op) Fault::raise(target.className() + " has no operation \"" + a[0].substr(dot + 1) + "\"");
+        const std::string opName = target.className() + "." + op->name;
+        if (op->argKind.empty() && a.size() > 1) Fault::raise(opName + " takes no argument");
+        if (!op->argKind.empty() && a.size() < 2)
+            Fault::raise(opName + " needs an argument (" + op->argKind + ")");
         Value arg = a.size() > 1 ? parseArgument(a[1], op->argKind) : Value();
         target.call(op->name, &arg);
     } else if (c.name == "set") {

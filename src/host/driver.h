@@ -36,6 +36,7 @@ private:
     RunResult execute(const Command& c);
     bool dumpWords(const std::vector<std::string>& words, std::string& line, std::string& why);
     bool condition(const std::vector<std::string>& words, size_t from);
+    void checkPath(const std::string& path);
     GameObject& objectAt(const std::string& path);
     Component& instanceOf(const std::string& className, bool forDump = false);
     Component& componentAt(const std::string& target);

@@ -1,10 +1,12 @@
 #include "host/sim_main.h"
 #include "host/arguments.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "host/driver.h"
 #include "host/game_setup.h"
@@ -25,17 +27,26 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool readScript(const std::string& path, std::string& text) {
-    std::ostringstream buf;
-    if (path == "-") {
-        buf << std::cin.rdbuf();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        buf << in.rdbuf();
+// Reads at most kMaxScriptBytes as the text streams in, so `/dev/zero` or an endless pipe ends with
+// an error instead of filling memory. Empty `why` on success.
+std::string readScript(const std::string& path, std::string& text) {
+    std::ifstream file;
+    if (path != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) return "it is a folder";
+        file.open(path, std::ios::binary);
+        if (!file) return std::strerror(errno);
     }
-    text = buf.str();
-    return text.size() <= kMaxScriptBytes;
+    std::istream& in = path == "-" ? std::cin : file;
+    text.clear();
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (text.size() + static_cast<size_t>(in.gcount()) > kMaxScriptBytes)
+            return "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return "a read failed";
+    return "";
 }
 
 } // namespace
@@ -70,8 +81,9 @@ int runSim(int argc, char** argv, const SimHooks& hooks) {
     options.seed = static_cast<uint64_t>(seed);
 
     std::string text;
-    if (!scriptPath.empty() && !readScript(scriptPath, text))
-        return usage("cannot read the script " + scriptPath);
+    if (!scriptPath.empty())
+        if (const std::string why = readScript(scriptPath, text); !why.empty())
+            return usage("cannot read the script " + scriptPath + ": " + why);
     std::vector<Command> commands;
     ScriptError bad;
     if (!parseScript(text, commands, bad)) {

@@ -102,11 +102,49 @@ TEST(Driver, DamagedScriptsEndWithStatusTwoAndTheirLine) {
         {"a coordinate past a double", "move 5 1e400\n", "script:1: move wants X Y"},
         {"a preference past 32 bits", "pref int Level 4294967296\n",
          "script:1: pref int wants a whole number"},
+        {"a count with a sign", "frames +5\n", "script:1: frames wants a count"},
+        {"a frame limit with a sign", "until hidden Canvas/Panel max +5\n", "script:1: max wants a count"},
+        {"a path ending in a slash", "click Canvas/Badge/\n", "script:1: \"Canvas/Badge/\" is not a path"},
+        {"a path with an empty name", "dump object Canvas//Badge\n", "script:1: \"Canvas//Badge\" is not"},
+        {"a condition on a path ending in a slash", "until visible Canvas/ max 5\n",
+         "script:1: \"Canvas/\" is"},
+        {"a call without its argument", "call Button.SetInteractable\n",
+         "script:1: Button.SetInteractable needs an argument"},
+        {"a call with an argument it does not take", "call Button.Press 3\n",
+         "script:1: Button.Press takes no"},
+        {"a call on a missing object", "call Button.SetInteractable @Canvas/Nothing\n",
+         "script:1: no object at \"Canvas/Nothing\""},
+        {"a call given an object for a flag", "call Button.SetInteractable @Canvas/Badge\n",
+         "script:1: \"@Canvas/Badge\" is an object, not bool"},
     };
     for (const auto& c : cases) {
         SimRun r = sim(c.script);
         EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+// What is not a script file is refused before anything runs, and an endless one ends at the limit.
+TEST(Driver, ScriptsThatAreNotFilesAreRefused) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"/", "cannot read the script /: it is a folder"},
+        {"/dev/zero", "cannot read the script /dev/zero: it is larger than 16 MB"},
+        {"/nonexistent/script.txt", "cannot read the script /nonexistent/script.txt: No such file"},
+    };
+    for (const auto& c : cases) {
+        const std::string cmd = std::string(RUNTOSS_BINARY) +
+                                " sim --content " RUNTOSS_TEST_DATA "/content " + c.script + " 2>&1";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        const int raw = ::pclose(pipe);
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << c.script << ": " << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.script << ": " << out;
     }
 }
 
