@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -19,6 +21,9 @@ constexpr float kStillSpeed = 0.1f; // slower than this for kStillSteps, a body 
 constexpr int kStillSteps = 25;
 constexpr float kMatch = 0.05f;       // a contact point this near last step's carries its push over
 constexpr uint64_t kForgetEvery = 64; // steps
+// Past these, float steps lose the game's scale and products of positions overflow: a body is stopped.
+constexpr float kWorldBound = 1e6f; // world units from the origin
+constexpr float kSpeedBound = 1e5f; // world units (or radians) per second
 // Rays skip colliders whose box they miss by more than rounding could account for.
 constexpr float kRayCullPad = 0.01f;
 constexpr float kRayCullScale = 1e-4f;
@@ -35,13 +40,26 @@ Bounds merged(Bounds a, Bounds b) {
 
 float comp(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
+std::string describe(Vec3 v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%g, %g, %g", v.x, v.y, v.z);
+    return text;
+}
+
+// Written so that a NaN is outside too.
+bool within(Vec3 v, float bound) {
+    return std::fabs(v.x) <= bound && std::fabs(v.y) <= bound && std::fabs(v.z) <= bound;
+}
+
 // Whether `mover` met `other` on the way along its travel, between where it was last tested and
 // where it stands: tested in steps short enough that neither can be skipped over.
 bool sweptOverlap(const Shape& mover, Vec3 travel, const Shape& other) {
     float length = travel.length();
     if (length < 1e-6f) return false;
     float stepLength = 0.5f * std::min(mover.thickness(), other.thickness());
-    int steps = std::clamp(static_cast<int>(std::ceil(length / std::max(stepLength, 1e-3f))), 1, 256);
+    // Compared as a float first: an overflowing travel must not reach the conversion.
+    float wanted = std::ceil(length / std::max(stepLength, 1e-3f));
+    int steps = wanted < 256 ? std::max(static_cast<int>(wanted), 1) : 256;
     for (int i = 1; i < steps; ++i) {
         float back = 1 - static_cast<float>(i) / steps;
         if (overlap(mover.moved(travel * -back), other)) return true;
@@ -181,6 +199,17 @@ void PhysicsSystem::prepareBodies(const World& world, float dt) {
         sim.slot = static_cast<int>(solverBodies_.size());
         travels_.push_back(p - sim.testedPosition);
         sim.testedPosition = p;
+        if (!within(p, kWorldBound)) travels_.back() = {};
+        if (isDynamic(b) && !b->isSleeping() &&
+            (!within(p, kWorldBound) || !within(b->velocity, kSpeedBound) ||
+             !within(b->angularVelocity, kSpeedBound))) {
+            logWarning("physics: " + o.path() + " is beyond the bounds of the world (at " + describe(p) +
+                       ", moving at " + describe(b->velocity) + "); it is stopped and put to sleep");
+            b->velocity = {};
+            b->angularVelocity = {};
+            sim.sleeping = true;
+            sim.stillSteps = 0;
+        }
 
         bool active = isDynamic(b) && !b->isSleeping();
         if (active) {
