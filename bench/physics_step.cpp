@@ -8,7 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
 
 #ifdef RUNTOSS_WITH_BULLET
 #include <btBulletDynamicsCommon.h>

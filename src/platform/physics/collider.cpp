@@ -5,7 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 
 namespace rt {

@@ -30,7 +30,8 @@ public:
     Rigidbody* attachedRigidbody() const;
 
 private:
-    friend class PhysicsSystem;
+    friend class PhysicsScene;
+    friend struct StepCollider;
     // The order in which the physics met it: pairs and their events are sorted by it. A copy of the
     // component is met anew.
     struct Order {

@@ -4,7 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
 
 namespace rt {
 

@@ -41,7 +41,7 @@ public:
     void wakeUp();
 
 private:
-    friend class PhysicsSystem;
+    friend class StepBodies;
     // Step state. A copy of the component (a template instantiation) starts without it.
     struct Sim {
         Sim() = default;

@@ -1,0 +1,66 @@
+#include "platform/physics/contact_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt {
+namespace {
+
+constexpr float kMatch = 0.05f; // a contact point this near last step's carries its push over
+
+} // namespace
+
+const ContactTest& ContactCache::test(const PairKey& key, const StepCollider& a, const StepCollider& b,
+                                      float margin, uint64_t step) {
+    ContactTest& known = tests_[key];
+    if (known.step == 0 || known.madeA != a.made || known.madeB != b.made ||
+        std::memcmp(&known.margin, &margin, sizeof margin) != 0) {
+        known.madeA = a.made;
+        known.madeB = b.made;
+        known.margin = margin;
+        known.hit = collide(a.shape, b.shape, margin, known.manifold, {a.axes, b.axes, &known.separating});
+    }
+    known.step = step;
+    return known;
+}
+
+void ContactCache::warmStart(const PairKey& key, const SolverBody& a, const Manifold& m,
+                             PointImpulse* out) const {
+    auto old = std::lower_bound(pushes_.begin(), pushes_.end(), key,
+                                [](const LastPushes& p, const PairKey& k) { return p.key < k; });
+    if (old == pushes_.end() || !(old->key == key)) return;
+    for (int i = 0; i < m.count; ++i) {
+        Vec3 local = a.rotation.conjugate() * (m.points[i].onA - a.com);
+        for (int j = 0; j < old->count; ++j)
+            if (distance(local, old->localA[j]) < kMatch) out[i] = old->impulse[j];
+    }
+}
+
+void ContactCache::remember(const std::vector<ContactConstraint>& constraints,
+                            const std::vector<PairKey>& keys) {
+    pushes_.resize(constraints.size());
+    for (size_t i = 0; i < constraints.size(); ++i) {
+        const ContactConstraint& c = constraints[i];
+        LastPushes& p = pushes_[i];
+        p.key = keys[i];
+        p.count = c.count;
+        for (int j = 0; j < c.count; ++j) {
+            p.localA[j] = c.points[j].localA;
+            p.impulse[j] = c.points[j].impulse;
+        }
+    }
+    // A pair is met at most once a step, so the keys are distinct.
+    std::sort(pushes_.begin(), pushes_.end(),
+              [](const LastPushes& x, const LastPushes& y) { return x.key < y.key; });
+}
+
+void ContactCache::forgetOthers(uint64_t step) {
+    tests_.eraseIf([&](const PairKey&, const ContactTest& t) { return t.step != step; });
+}
+
+void ContactCache::clear() {
+    pushes_.clear();
+    tests_.clear();
+}
+
+} // namespace rt

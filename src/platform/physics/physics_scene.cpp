@@ -1,0 +1,84 @@
+#include "platform/physics/physics_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/object.h"
+
+namespace rt {
+namespace {
+
+constexpr float kRayCullPad = 0.01f;
+constexpr float kRayCullScale = 1e-4f;
+
+} // namespace
+
+Bounds paddedForRays(Bounds b) {
+    float extent = std::max({std::abs(b.lo.x), std::abs(b.lo.y), std::abs(b.lo.z), std::abs(b.hi.x),
+                             std::abs(b.hi.y), std::abs(b.hi.z)});
+    Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
+    return {b.lo - pad, b.hi + pad};
+}
+
+void PhysicsScene::add(Collider& collider) {
+    if (!scanned_) return;
+    if (collider.order_.value == 0) collider.order_.value = nextOrder_++;
+    colliders_.emplace_back(&collider);
+    shapes_.emplace_back();
+}
+
+void PhysicsScene::add(Rigidbody& body) {
+    if (scanned_) bodies_.emplace_back(&body);
+}
+
+void PhysicsScene::refresh(World& world) {
+    if (!scanned_) {
+        scanned_ = true;
+        colliders_.clear();
+        bodies_.clear();
+        for (Component* c : world.ordered()) {
+            if (!c->awoken()) continue;
+            if (auto* collider = dynamic_cast<Collider*>(c)) add(*collider);
+            if (auto* body = dynamic_cast<Rigidbody*>(c)) add(*body);
+        }
+    }
+    size_t known = colliders_.size();
+    std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !resolve(world, r); });
+    std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return !resolve(world, r); });
+    if (colliders_.size() != known || shapes_.size() != colliders_.size())
+        shapes_.assign(colliders_.size(), {});
+}
+
+const Shape& PhysicsScene::shapeOf(size_t i, const Collider& c) {
+    CachedShape& k = shapes_[i];
+    Collider::ShapeInputs inputs = c.shapeInputs();
+    uint64_t placement = c.gameObject().placementVersion();
+    if (k.placement != placement || std::memcmp(&k.inputs, &inputs, sizeof inputs) != 0) {
+        k.placement = placement;
+        k.inputs = inputs;
+        Shape shape = c.worldShape();
+        if (k.made != 0 && std::memcmp(&shape, &k.shape, sizeof shape) == 0) return k.shape;
+        k.shape = shape;
+        k.made = nextShape_++;
+        Bounds b;
+        if (shape.kind == Shape::Box) {
+            k.axes = boxAxes(shape);
+            b = boundsOf(shape, k.axes);
+        } else {
+            b = boundsOf(shape);
+        }
+        k.box = b;
+        k.bounds = paddedForRays(b);
+    }
+    return k.shape;
+}
+
+void PhysicsScene::clear() {
+    colliders_.clear();
+    shapes_.clear();
+    bodies_.clear();
+    scanned_ = false;
+}
+
+} // namespace rt

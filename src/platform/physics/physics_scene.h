@@ -1,0 +1,63 @@
+// Inside the physics step (game code includes physics.h): the colliders and bodies of the scene the
+// physics knows of, in the order it met them, and each collider's world shape, kept while neither
+// its object's placement nor its own fields change.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape.h"
+
+namespace rt {
+
+// The component behind a handle, looked up in the world being stepped.
+template <class T> T* resolve(const World& world, const Ref<T>& ref) {
+    return static_cast<T*>(world.component(ref.id()));
+}
+
+// Active in the hierarchy already leaves out the trees kept as templates.
+inline bool inScene(const Component& c) { return c.isActiveAndEnabled(); }
+
+// `box` grown by more than rounding could account for at its distance from the origin: rays skip
+// colliders whose padded box their own padded box misses.
+Bounds paddedForRays(Bounds box);
+
+struct CachedShape {
+    uint64_t placement = 0; // the object's placement version it was made from; 0 before it is made
+    Collider::ShapeInputs inputs{};
+    Shape shape;
+    BoxAxes axes{};    // a box's
+    uint64_t made = 0; // when the shape last changed
+    Bounds box{};      // just around the shape
+    Bounds bounds{};   // a little larger than the shape, for culling rays
+};
+
+class PhysicsScene {
+public:
+    // Colliders and bodies announce themselves when they wake; before the first refresh the scan
+    // finds every one woken so far.
+    void add(Collider& collider);
+    void add(Rigidbody& body);
+    // Scans the world the first time, then lets go of the colliders and bodies that are gone.
+    void refresh(World& world);
+    // The world shape of colliders()[i].
+    const Shape& shapeOf(size_t i, const Collider& c);
+    const CachedShape& cached(size_t i) const { return shapes_[i]; }
+    const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
+    const std::vector<Ref<Rigidbody>>& bodies() const { return bodies_; }
+    void clear();
+
+private:
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<CachedShape> shapes_; // parallel to colliders_
+    std::vector<Ref<Rigidbody>> bodies_;
+    bool scanned_ = false;
+    uint64_t nextOrder_ = 1;
+    uint64_t nextShape_ = 1;
+};
+
+} // namespace rt

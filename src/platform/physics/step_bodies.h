@@ -1,0 +1,59 @@
+// Inside the physics step (game code includes physics.h): the bodies of one step as the solver sees
+// them. Slot 0 is the immovable ground; a body's mass and inertia come from the volumes of its solid
+// colliders; what the solver leaves is written back to the objects, and still bodies fall asleep.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/solver.h"
+#include "platform/physics/step_collider.h"
+
+namespace rt {
+
+class World;
+
+inline bool isDynamic(const Rigidbody* body) { return body && !body->isKinematic; }
+
+// Exactly equal, unlike Vec3's ==, which allows for rounding.
+inline bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+class StepBodies {
+public:
+    // Takes the bodies of the scene into step `step`: wakes the ones code moved or pushed, and lets
+    // gravity, forces and drag change the velocities of those awake.
+    void prepare(const World& world, const std::vector<Ref<Rigidbody>>& bodies, uint64_t step, float dt);
+    // Ties a collider of this step to its body: its slot, how far it came, its share of the mass.
+    void attach(StepCollider& collider);
+    // Once every collider is attached: centres of mass and inertias, and the awake bodies set moving.
+    void finishMass(const std::vector<StepCollider>& colliders);
+    // Wakes a sleeping body; one of this step moves from now on.
+    void wake(Rigidbody& body);
+    // Whether the collider's body moves fast enough to wake what it touches.
+    bool moving(const StepCollider& collider) const;
+    std::vector<SolverBody>& solver() { return solver_; }
+    const SolverBody& operator[](int slot) const { return solver_[slot]; }
+    // Puts the objects where the solver left their bodies.
+    void writeBack();
+    // Sends bodies still for long enough to sleep.
+    void updateSleep();
+    void clear() { bodies_.clear(); }
+
+private:
+    // Lets the solver move the body in `slot` this step.
+    void activate(int slot);
+
+    uint64_t step_ = 0;
+    std::vector<Rigidbody*> bodies_; // parallel to solver_ from slot 1
+    std::vector<SolverBody> solver_;
+    std::vector<Vec3> comOffsets_; // body position minus centre of mass, in the body's frame
+    std::vector<Vec3> travels_;    // how far each body came since it was last tested
+    std::vector<float> volumes_;   // of its solid colliders
+    std::vector<Vec3> inertias_;   // per unit mass, about its own axes
+    std::vector<Vec3> weighted_;   // centres of its solid colliders weighted by their volumes
+};
+
+} // namespace rt
