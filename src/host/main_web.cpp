@@ -25,7 +25,6 @@ namespace {
 using namespace rt;
 
 constexpr const char* kPrefsKey = "runtoss.prefs";
-constexpr double kLongestFrame = 0.25; // seconds; a long stall is not played as game time
 
 struct Page {
     std::unique_ptr<Engine> engine;
@@ -122,6 +121,7 @@ EMSCRIPTEN_KEEPALIVE void rt_page_mouse(int kind, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void rt_page_hidden(int hidden) {
     page.hidden = hidden != 0;
+    page.engine->setPaused(page.hidden);
     if (page.hidden) {
         // The page may never come back (a phone drops hidden tabs): keep the progress now.
         if (!prefs().flush()) logWarning("the preferences could not be saved when the page was hidden");
@@ -154,11 +154,12 @@ EM_BOOL onAnimationFrame(double now, void*) {
         page.lastFrame = -1;
         return EM_TRUE;
     }
-    double seconds = page.lastFrame < 0 ? 1.0 / 60 : (now - page.lastFrame) / 1000.0;
+    // The first display frame, and the first after the page comes back, is one step.
+    double seconds = page.lastFrame < 0 ? StepClock::kStep : (now - page.lastFrame) / 1000.0;
     page.lastFrame = now;
     fitCanvas();
     page.renderer->setSurfaceSize(page.width, page.height);
-    page.engine->frame(seconds < kLongestFrame ? seconds : kLongestFrame);
+    page.engine->displayFrame(seconds);
     ++page.frames;
     return EM_TRUE;
 }
@@ -215,6 +216,10 @@ EMSCRIPTEN_KEEPALIVE const char* runtoss_scene() {
 }
 
 EMSCRIPTEN_KEEPALIVE double runtoss_frames() { return static_cast<double>(page.frames); }
+
+EMSCRIPTEN_KEEPALIVE double runtoss_steps() {
+    return page.engine ? static_cast<double>(page.engine->time().frameCount) : 0;
+}
 }
 
 namespace {

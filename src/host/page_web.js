@@ -45,8 +45,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // window.runtoss, a small window into the running game for tests and tools: the driver's dump and
-  // script lines, the rectangle of an interface element, the scene's name and the frames run.
-  $rtDriver__deps: ['runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_scene', 'runtoss_frames'],
+  // script lines, the rectangle of an interface element, the scene's name, the display frames shown
+  // and the game steps run.
+  $rtDriver__deps: ['runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_scene', 'runtoss_frames', 'runtoss_steps'],
   $rtDriver__postset: 'rtDriver();',
   $rtDriver: function() {
     var ask = function(question, text) {
@@ -71,6 +72,9 @@ mergeInto(LibraryManager.library, {
       },
       'frames': function() {
         return _runtoss_frames();
+      },
+      'steps': function() {
+        return _runtoss_steps();
       }
     };
   },
@@ -109,7 +113,9 @@ mergeInto(LibraryManager.library, {
     on(document, 'visibilitychange', function() {
       _rt_page_hidden(document.hidden);
     });
-    on(window, 'beforeunload', function() {
+    // Closing the tab, leaving for another page or a phone putting the browser away: the last moment
+    // the progress can be kept.
+    on(window, 'pagehide', function() {
       _rt_page_unload();
     });
     on(canvas, 'webglcontextlost', function(e) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/arguments.h"
+#include "host/display_loop.h"
 #include "host/game_setup.h"
 #include "host/window_main.h"
 #include "platform/core/log.h"
@@ -16,8 +17,6 @@
 
 namespace rt::host {
 namespace {
-
-constexpr double kLongestFrame = 0.25; // seconds; a stall (a dragged window) is not played as time
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "runtoss: %s\n", why.c_str());
@@ -153,25 +152,20 @@ int runWindow(int argc, char** argv) {
             glfwSetMouseButtonCallback(window, onButton);
             glfwSetCursorPosCallback(window, onCursor);
             glfwSetWindowFocusCallback(window, onFocus);
-            double last = glfwGetTime();
-            long long frames = 0;
-            while (!glfwWindowShouldClose(window) && (frameLimit < 0 || frames < frameLimit)) {
-                if (glfwGetWindowAttrib(window, GLFW_ICONIFIED)) {
-                    // Minimised: the game stands still and the time away is not played.
-                    glfwWaitEvents();
-                    last = glfwGetTime();
-                    continue;
-                }
+            DisplayWindow display;
+            display.now = [] { return glfwGetTime(); };
+            display.open = [window] { return !glfwWindowShouldClose(window); };
+            display.minimised = [window] { return glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0; };
+            display.pollEvents = [window, renderer] {
                 glfwPollEvents();
-                double now = glfwGetTime();
-                double dt = now - last;
-                last = now;
                 int fw = 0, fh = 0;
                 glfwGetFramebufferSize(window, &fw, &fh);
                 renderer->setSurfaceSize(fw, fh);
-                engine->frame(dt < kLongestFrame ? dt : kLongestFrame);
-                ++frames;
-                if (frameLimit >= 0 && frames == frameLimit && !screenshot.empty()) {
+            };
+            display.waitEvents = [] { glfwWaitEvents(); };
+            display.present = [&](long long frame) {
+                if (frame == frameLimit && !screenshot.empty()) {
+                    const int fw = renderer->surfaceWidth(), fh = renderer->surfaceHeight();
                     std::string why;
                     if (!render::writePng(screenshot, fw, fh, render::readPixels(fw, fh), why)) {
                         std::fprintf(stderr, "runtoss: %s\n", why.c_str());
@@ -179,7 +173,8 @@ int runWindow(int argc, char** argv) {
                     }
                 }
                 glfwSwapBuffers(window);
-            }
+            };
+            runDisplayLoop(*engine, display, frameLimit);
             glfwSetWindowUserPointer(window, nullptr);
         }
         engine.reset();

@@ -21,6 +21,8 @@ public:
     virtual void setVolume(Id source, float volume) = 0;
     // The source's component is gone; free what was kept for it.
     virtual void release(Id source) = 0;
+    // The game is paused: the device falls silent, and plays on from where it was when resumed.
+    virtual void setSuspended(bool suspended) { (void)suspended; }
     virtual const char* name() const = 0;
 };
 

@@ -71,6 +71,23 @@ public:
         sources_.erase(it);
     }
 
+    // Pausing the playing sources stops the device's output; they go on from the same sample.
+    void setSuspended(bool suspended) override {
+        if (!suspended) {
+            if (!held_.empty()) alSourcePlayv(static_cast<ALsizei>(held_.size()), held_.data());
+            held_.clear();
+            return;
+        }
+        auto hold = [this](ALuint source) {
+            ALint state = 0;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) held_.push_back(source);
+        };
+        for (auto& [id, source] : sources_) hold(source);
+        for (ALuint voice : shots_) hold(voice);
+        if (!held_.empty()) alSourcePausev(static_cast<ALsizei>(held_.size()), held_.data());
+    }
+
     const char* name() const override { return "openal"; }
 
 private:
@@ -108,6 +125,7 @@ private:
     std::map<uint64_t, ALuint> sources_;
     std::map<std::string, ALuint> buffers_;
     std::vector<ALuint> shots_;
+    std::vector<ALuint> held_; // paused by setSuspended
     size_t nextShot_ = 0;
 };
 

@@ -35,6 +35,12 @@ void AudioSystem::sceneUnloading(World& world) {
     sources_.clear();
 }
 
+void AudioSystem::pauseChanged(World& world, bool paused) {
+    (void)world;
+    suspended_ = paused;
+    backend_->setSuspended(paused);
+}
+
 void installAudio(Engine& engine, bool useDevice) {
     std::unique_ptr<AudioBackend> backend = useDevice ? makeDeviceAudio() : nullptr;
     if (!backend) backend = makeNullAudio();

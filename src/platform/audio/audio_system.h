@@ -24,13 +24,18 @@ public:
     // A source looping its clip is playing: that is the music.
     bool musicPlaying(const World& world) const;
 
+    // The device is silent while the game is paused.
+    bool suspended() const { return suspended_; }
+
     void started(Id source, const AudioClip& clip);
     void sceneUnloading(World& world) override;
+    void pauseChanged(World& world, bool paused) override;
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<std::string> played_;
     std::vector<Id> sources_;
+    bool suspended_ = false;
 };
 
 // Installs audio into `engine`: the build's sound device when `useDevice` and it opens, else the null

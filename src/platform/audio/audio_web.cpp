@@ -16,6 +16,7 @@ void rt_audio_shot(int buffer, float volume, int voices);
 void rt_audio_stop(int voice);
 void rt_audio_volume(int voice, float volume);
 void rt_audio_release(int voice);
+void rt_audio_suspend(int suspended);
 }
 
 namespace rt {
@@ -52,6 +53,8 @@ public:
         rt_audio_release(it->second);
         voices_.erase(it);
     }
+
+    void setSuspended(bool suspended) override { rt_audio_suspend(suspended ? 1 : 0); }
 
     const char* name() const override { return "webaudio"; }
 

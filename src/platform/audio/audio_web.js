@@ -3,7 +3,7 @@
 // Browsers keep the context suspended until a gesture, so every touch, click or key asks it to run,
 // also after the system interrupted it (a call, the page hidden on a phone).
 mergeInto(LibraryManager.library, {
-  $rtAudio: {ctx: null, buffers: [], voices: {}, shots: []},
+  $rtAudio: {ctx: null, buffers: [], voices: {}, shots: [], held: false},
 
   rt_audio_open__deps: ['$rtAudio'],
   rt_audio_open: function() {
@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     var wake = function() {
-      if (rtAudio.ctx.state != 'running') rtAudio.ctx.resume();
+      if (!rtAudio.held && rtAudio.ctx.state != 'running') rtAudio.ctx.resume();
     };
     ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
       document.addEventListener(type, wake, true);
@@ -91,6 +91,15 @@ mergeInto(LibraryManager.library, {
   rt_audio_volume__deps: ['$rtAudio'],
   rt_audio_volume: function(id, volume) {
     if (rtAudio.voices[id]) rtAudio.voices[id].gain.gain.value = volume;
+  },
+
+  // The game is paused (the page hidden): the context stops its clock and output until the game
+  // resumes; a gesture in between does not wake it.
+  rt_audio_suspend__deps: ['$rtAudio'],
+  rt_audio_suspend: function(suspended) {
+    rtAudio.held = !!suspended;
+    if (suspended) rtAudio.ctx.suspend();
+    else rtAudio.ctx.resume();
   },
 
   rt_audio_release__deps: ['$rtAudio', '$rtAudioHush'],

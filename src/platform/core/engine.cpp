@@ -151,8 +151,38 @@ void Engine::runUpdates() {
             contained(*c, "update", [c] { c->update(); });
 }
 
-void Engine::frame(double seconds) {
-    if (!(seconds >= 0) || !std::isfinite(seconds)) seconds = 0;
+void Engine::frame(double seconds) { step(seconds, true); }
+
+int Engine::displayFrame(double realSeconds) {
+    if (paused_) {
+        for (auto& s : systems_) s->render(*world_);
+        return 0;
+    }
+    const int steps = clock_.advance(realSeconds);
+    for (int i = 0; i < steps; ++i) step(StepClock::kStep, false);
+    drawBlend_ = clock_.blend();
+    for (auto& s : systems_) s->render(*world_);
+    drawBlend_ = 1;
+    return steps;
+}
+
+void Engine::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    clock_.reset();
+    for (auto& s : systems_) s->pauseChanged(*world_, paused);
+    const Value told(paused);
+    scratch_.assign(world_->ordered().begin(), world_->ordered().end());
+    for (Component* c : scratch_)
+        if (c->awoken_ && c->object_->activeInHierarchy() && c->classInfo().op("OnApplicationPause"))
+            contained(*c, "OnApplicationPause", [c, &told] { c->call("OnApplicationPause", &told); });
+}
+
+void Engine::step(double seconds, bool draw) {
+    // NaN, infinities and times a float cannot hold would freeze every timed rule: they count as the
+    // longest frame. A clock that ran backwards counts as no time.
+    if (!(seconds <= time_.maximumDeltaTime)) seconds = time_.maximumDeltaTime;
+    if (!(seconds >= 0)) seconds = 0;
     inFrame_ = true;
     switchScene();
     time_.unscaledDeltaTime = static_cast<float>(seconds);
@@ -171,7 +201,8 @@ void Engine::frame(double seconds) {
     runUpdates();
     runRoutines(Wait::Kind::Seconds);
     runRoutines(Wait::Kind::NextFrame);
-    for (auto& s : systems_) s->render(*world_);
+    if (draw)
+        for (auto& s : systems_) s->render(*world_);
     runRoutines(Wait::Kind::EndOfFrame);
     world_->flushDestroyed();
     ++time_.frameCount;

@@ -1,5 +1,7 @@
-// The engine owns the frame. A host calls frame(realSeconds) once per display frame and feeds input
-// events in between; the browser loop, the desktop loop and the headless driver drive the same code.
+// The engine owns the frame. The headless driver calls frame(seconds) for each frame it simulates;
+// hosts with a display call displayFrame(realSeconds) once per display frame, which runs the game at a
+// fixed 60 steps a second (StepClock) and draws once. Input events are fed in between; they reach the
+// frame that follows them.
 //
 // One frame:
 //   1. scene switch, if one is due (destroy the old scene, build the new one, wake it)
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/core/step_clock.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 
@@ -34,6 +37,9 @@ struct Time {
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;      // 0 pauses scaled time, physics and timed waits
     int maxStepsPerFrame = 8; // catch-up cap for the fixed step after a long frame
+    // The longest frame played: a longer or unmeasurable one (not finite, or beyond a float) is
+    // played as this long. A second keeps every rate the driver offers (1 frame a second and up).
+    double maximumDeltaTime = 1;
     long long frameCount = 0; // frames run so far
     bool inFixedStep = false;
 };
@@ -47,6 +53,8 @@ public:
     virtual void render(World& world) { (void)world; }
     // The scene is about to be destroyed; drop every handle into it.
     virtual void sceneUnloading(World& world) { (void)world; }
+    // The game was paused (true) or resumes (false): a sound device falls silent or plays on.
+    virtual void pauseChanged(World& world, bool paused) { (void)world, (void)paused; }
 };
 
 // Builds a named scene into an empty world; returns false (after logging why) when it cannot.
@@ -81,8 +89,22 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
 
-    // Runs one frame of `seconds` real time.
+    // Runs one frame of `seconds` real time, drawing it.
     void frame(double seconds);
+    // A display frame of a host with a screen: runs the game steps of StepClock::kStep that
+    // `realSeconds` of display time hold, drawing after the last; a display frame that holds no step
+    // draws the state as it is. While paused no step runs and the time is not kept. Returns the
+    // steps run.
+    int displayFrame(double realSeconds);
+    // Where the display stands between the last two steps (0 to 1) while drawing; 1 for frame().
+    double drawBlend() const { return drawBlend_; }
+
+    // Pausing stops the game where it is: the page is hidden, the window minimised, an overlay of the
+    // host's own covers the game. Every component's OnApplicationPause operation, where its class
+    // has one, is told both ways, and the systems through pauseChanged. Setting the state it is
+    // already in does nothing.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // Runs `fn`, a callback of `c`; contains any ScriptError or std::exception it raises: logs
     // "Class.hook: cause" and returns false.
@@ -113,6 +135,7 @@ private:
         double dueTime = 0;
         long long sinceFrame = 0;
     };
+    void step(double seconds, bool draw);
     void switchScene();
     void runStarts();
     void runFixedSteps();
@@ -132,6 +155,9 @@ private:
     std::string pendingScene_;
     int pendingSceneFrames_ = 0;
     double fixedAccumulator_ = 0;
+    StepClock clock_;
+    double drawBlend_ = 1;
+    bool paused_ = false;
     bool inFrame_ = false;
     uint64_t nextRoutineOrder_ = 1;
     std::vector<Pending> routines_;
