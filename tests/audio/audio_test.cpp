@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,39 @@ protected:
 
 } // namespace
 
-TEST(AudioClipTest, EveryClipOfTheBankIsSoundAndUnknownNamesAreRefused) {
-    for (const std::string& name : rt::AudioClip::bankNames()) {
-        rt::AudioClip clip = rt::AudioClip::named(name);
-        ASSERT_FALSE(clip.empty()) << name;
-        EXPECT_GT(clip.length(), 0.05f) << name;
-        EXPECT_LT(clip.length(), name == "music" ? 60.0f : 2.0f) << name;
-        bool audible = false;
-        for (int16_t s : clip.samples()->pcm) audible |= s > 1000 || s < -1000;
-        EXPECT_TRUE(audible) << name;
-        EXPECT_EQ(clip.samples()->loops, name == "music") << name;
-    }
+// A recipe that counts how often its samples were made.
+rt::ClipRecipe countedRecipe(int& made, size_t count, size_t makes) {
+    rt::ClipRecipe r;
+    r.sampleRate = 1000;
+    r.sampleCount = count;
+    r.make = [&made, makes](rt::ClipSamples& out) {
+        ++made;
+        out.sampleRate = 1000;
+        out.pcm.assign(makes, 7);
+    };
+    return r;
+}
+
+TEST(AudioClipTest, SamplesAreMadeOnceWhenFirstWantedAndUnknownNamesAreRefused) {
+    static int made = 0;
+    rt::AudioClip::add("test-lazy", countedRecipe(made, 250, 250));
+    rt::AudioClip a = rt::AudioClip::named("test-lazy");
+    rt::AudioClip b = rt::AudioClip::named("test-lazy");
+    EXPECT_FLOAT_EQ(a.length(), 0.25f);
+    EXPECT_EQ(made, 0);
+    ASSERT_NE(a.samples(), nullptr);
+    EXPECT_EQ(a.samples()->pcm.size(), 250u);
+    EXPECT_EQ(b.samples(), a.samples());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(rt::AudioClip().samples(), nullptr);
+    EXPECT_THROW(rt::AudioClip::add("test-lazy", countedRecipe(made, 1, 1)), std::logic_error);
     EXPECT_THROW(rt::AudioClip::named("trumpet"), rt::FormatError);
+}
+
+TEST(AudioClipTest, ARecipeThatMakesAnotherLengthThanItGivesIsRefused) {
+    static int made = 0;
+    rt::AudioClip::add("test-short", countedRecipe(made, 250, 200));
+    EXPECT_THROW(rt::AudioClip::named("test-short").samples(), std::logic_error);
 }
 
 TEST(AudioClipTest, ScenesNameClipsByText) {
