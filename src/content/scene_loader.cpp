@@ -405,17 +405,17 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
             logError(where + " cannot be read (missing, unreadable or too large); skipped");
             continue;
         }
-        Json doc;
-        if (!Json::parse(text, doc)) {
+        // Only the name is built here: the scene is read in full when it is opened.
+        Json scene;
+        if (!Json::member(text, "scene", scene)) {
             logError(where + " is not valid JSON (damaged or cut short); skipped");
             continue;
         }
-        const Json* scene = doc.find("scene");
-        if (!scene || !scene->isString()) {
+        if (!scene.isString()) {
             logError(where + " has no \"scene\" name; skipped");
             continue;
         }
-        std::string name = scene->asString();
+        std::string name = scene.asString();
         engine.registerScene(name, [contentDir, rel](World& world) {
             LoadReport report = loadScene(world, contentDir, rel);
             for (const std::string& e : report.errors) logError(e);

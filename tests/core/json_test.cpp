@@ -73,6 +73,14 @@ void expectSameAsNlohmann(const std::string& text, const std::string& what) {
     if (accepted) {
         EXPECT_EQ(describe(ours), describe(theirs)) << what;
     }
+    // Reading one member checks the whole text the same way and finds what the whole read holds.
+    for (const char* key : {"a", "k", "scene"}) {
+        rt::Json member;
+        ASSERT_EQ(rt::Json::member(text, key, member), accepted) << what << " member " << key;
+        if (!accepted) continue;
+        const rt::Json* whole = ours.find(key);
+        EXPECT_EQ(describe(member), whole ? describe(*whole) : "null") << what << " member " << key;
+    }
 }
 
 TEST(Json, ReadsLikeNlohmann) {
@@ -122,6 +130,11 @@ TEST(Json, RefusesNestingPastItsLimitButReadsUpToIt) {
     for (int i = 0; i <= limit; ++i) objects += "{\"a\":";
     objects += "1" + std::string(limit + 1, '}');
     EXPECT_FALSE(rt::Json::parse(objects, j));
+    EXPECT_TRUE(rt::Json::member("{\"a\":" + std::string(limit - 1, '[') + std::string(limit - 1, ']') + "}",
+                                 "b", j));
+    EXPECT_FALSE(
+        rt::Json::member("{\"a\":" + std::string(limit, '[') + std::string(limit, ']') + "}", "b", j));
+    EXPECT_FALSE(rt::Json::member(objects, "a", j));
 }
 
 TEST(Json, ReadsAndFindsMembers) {

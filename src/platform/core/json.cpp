@@ -56,12 +56,96 @@ public:
     bool document(Json& out) {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
         if (!value(out, 0)) return false;
+        return end();
+    }
+
+    // The document checked whole, its top-level member `key` built into `out` and the rest only read.
+    bool member(std::string_view key, Json& out) {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
+        space();
+        if (more() && peek() == '{') {
+            if (!skipObject(1, key, &out)) return false;
+        } else if (!skip(0)) {
+            return false;
+        }
+        return end();
+    }
+
+private:
+    bool end() {
         space();
         // A NUL byte after the value ends the text, as it would a C string.
         return !more() || peek() == '\0';
     }
 
-private:
+    // The checks of `value`, with nothing kept.
+    bool skip(int depth) {
+        space();
+        if (!more()) return false;
+        switch (peek()) {
+        case '{':
+            return skipObject(depth + 1);
+        case '[':
+            return skipArray(depth + 1);
+        case '"':
+            scratch_.clear();
+            return string(scratch_);
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default: {
+            Json ignored;
+            return number(ignored);
+        }
+        }
+    }
+
+    bool skipArray(int depth) {
+        if (depth > kMaxNesting) return false;
+        ++at_;
+        space();
+        if (more() && peek() == ']') return ++at_, true;
+        for (;;) {
+            if (!skip(depth)) return false;
+            space();
+            if (!more()) return false;
+            if (peek() == ']') return ++at_, true;
+            if (peek() != ',') return false;
+            ++at_;
+        }
+    }
+
+    // Skips an object, except that the value of a member named `want` is built into `found` when given.
+    bool skipObject(int depth, std::string_view want = {}, Json* found = nullptr) {
+        if (depth > kMaxNesting) return false;
+        ++at_;
+        space();
+        if (more() && peek() == '}') return ++at_, true;
+        for (;;) {
+            space();
+            scratch_.clear();
+            if (!more() || peek() != '"' || !string(scratch_)) return false;
+            space();
+            if (!more() || peek() != ':') return false;
+            ++at_;
+            if (found && scratch_ == want) {
+                Json v;
+                if (!value(v, depth)) return false;
+                *found = std::move(v);
+            } else if (!skip(depth)) {
+                return false;
+            }
+            space();
+            if (!more()) return false;
+            if (peek() == '}') return ++at_, true;
+            if (peek() != ',') return false;
+            ++at_;
+        }
+    }
+
     bool more() const { return at_ < text_.size(); }
     unsigned char peek() const { return static_cast<unsigned char>(text_[at_]); }
 
@@ -323,12 +407,20 @@ private:
 
     std::string_view text_;
     size_t at_ = 0;
+    std::string scratch_; // the strings a skip reads, kept for their checks only
 };
 
 bool Json::parse(std::string_view text, Json& out) {
     Json doc;
     if (!Reader(text).document(doc)) return false;
     out = std::move(doc);
+    return true;
+}
+
+bool Json::member(std::string_view text, std::string_view key, Json& out) {
+    Json found;
+    if (!Reader(text).member(key, found)) return false;
+    out = std::move(found);
     return true;
 }
 

@@ -24,6 +24,11 @@ public:
     // deeper than kMaxNesting.
     static bool parse(std::string_view text, Json& out);
 
+    // Checks `text` as parse does, but builds only the top-level object's member `key` (its last one
+    // when repeated) into `out`: null when the document is no object or has no such member. False, with
+    // `out` untouched, when parse would refuse the text.
+    static bool member(std::string_view text, std::string_view key, Json& out);
+
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
     bool isBool() const { return kind_ == Kind::Bool; }
