@@ -11,15 +11,23 @@ using scenario::panelBits;
 using scenario::runSim;
 using scenario::SimRun;
 
-TEST(Scenes, TheLoadingSceneLeadsIntoTheLevel) {
-    // No --scene: the game starts in the loading scene, whose bar takes ten seconds to call the level.
-    SimRun r = runSim("frames 1\ndump slider Canvas/Progress\nuntil pref LevelText = 1 max 900\n"
+class LoadingRate : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Rates, LoadingRate, ::testing::Values(30, 60, 144));
+
+TEST_P(LoadingRate, TheLoadingSceneLeadsIntoTheLevelWithinTwoSeconds) {
+    // No --scene: the game starts in the loading scene, whose bar starts empty and calls the level at
+    // a fixed pace, about 1.5 s in.
+    const int fps = GetParam();
+    SimRun r = runSim("frames 1\ndump component Slider\nuntil pref LevelText = 1 max 900\n"
                       "until visible Canvas/StartScreen max 1\ndump panels\ndump tag Level\ndump log\n",
-                      "");
+                      "--fps " + std::to_string(fps));
     ASSERT_EQ(r.status, 0) << r.describe();
-    EXPECT_LT(r.of("slider")[0].at("value").get<float>(), 0.1f);
+    nlohmann::json bar = r.of("component")[0].at("component");
+    EXPECT_EQ(bar.at("value"), bar.at("minValue"));
     nlohmann::json panels = r.of("panels")[0];
-    EXPECT_GE(panels.at("frame").get<int>(), 600);
+    EXPECT_GE(panels.at("t").get<double>(), 1.4);
+    EXPECT_LE(panels.at("t").get<double>(), 2.0);
     EXPECT_EQ(panelBits(panels), "01000000");
     EXPECT_EQ(r.of("tag")[0].at("objects").size(), 1u);
     EXPECT_EQ(r.of("log")[0].at("errors"), nlohmann::json::array());

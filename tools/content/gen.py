@@ -342,12 +342,18 @@ def level_scene():
     return {"scene": "gLevelScene", "templates": templates, "objects": objects}
 
 
+# The loading bar fills at a fixed 0.08 a second and calls the level at 0.8. Its range is the
+# scene's: from 0.68 the call comes 1.5 s after the first frame, while the bar is three quarters full,
+# and the bar would be full at 2 s; the level's start panel shows a few frames after the call.
+LOADING_SPAN = (0.68, 0.84)
+
+
 def loading_scene():
     return {"scene": "Loading", "objects": [
         obj("Main Camera", tag="MainCamera", pos=[0, 1, -10], comps=[comp("Camera")]),
         obj("Canvas",
             label("Title", 0, 300, "RUNTOSS", size=150),
-            slider("Progress", 0, -300, 800, 50),
+            slider("Progress", 0, -300, 800, 50, value=LOADING_SPAN[0], span=LOADING_SPAN),
             comps=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
                         anchoredPosition=[0, 0], sizeDelta=[0, 0]),
                    comp("LoadingSelf", sliderSelf=ref("Canvas/Progress")),

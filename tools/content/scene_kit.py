@@ -91,9 +91,9 @@ def image(name, x, y, w, h, sprite, color=(1, 1, 1, 1), fill=1.0, anchor=(0.5, 0
     return obj(name, *children, active=active, comps=[rect(x, y, w, h, anchor), picture] + (extra or []))
 
 
-def slider(name, x, y, w, h, value=0.0, color=(0.3, 0.85, 0.35, 1), anchor=(0.5, 0.5)):
+def slider(name, x, y, w, h, value=0.0, color=(0.3, 0.85, 0.35, 1), anchor=(0.5, 0.5), span=(0.0, 1.0)):
     return obj(name, comps=[rect(x, y, w, h, anchor),
-                            comp("Slider", minValue=0.0, maxValue=1.0, value=value, fillColor=list(color))])
+                            comp("Slider", minValue=span[0], maxValue=span[1], value=value, fillColor=list(color))])
 
 
 def bind(target, cls, op, arg=None):
