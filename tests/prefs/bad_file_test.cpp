@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "platform/core/log.h"
 #include "platform/prefs/file_prefs.h"
@@ -99,23 +103,39 @@ TEST(PrefsBadFile, EarlierDamagedCopiesAreNeverOverwritten) {
     rt::takeKeptLog();
 }
 
-TEST(PrefsBadFile, AnUnreadableFileIsKeptAside) {
+// A file that could not be read is not known to be damaged: it is neither moved nor replaced.
+TEST(PrefsBadFile, AFileThatCannotBeReadIsLeftAloneAndTheGamePlaysOnFromMemory) {
     rt::setLogEcho(false);
-    FakeFileSystem fs;
-    fs.put(kPath, kGood);
-    fs.fail(Op::Read, EIO, false);
-    auto store = rt::makeFilePrefs(kPath, fs, kOptions);
-    EXPECT_EQ(warningsLogged(), 1u);
-    EXPECT_TRUE(store->entries().empty());
-    EXPECT_EQ(fs.contents(kPath + ".damaged-1"), kGood);
+    for (const int error : {EACCES, EIO, EISDIR, ENAMETOOLONG, ENOTDIR}) {
+        FakeFileSystem fs;
+        fs.put(kPath, kGood);
+        fs.fail(Op::Read, error, false);
+        rt::takeKeptLog();
+        auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+        const std::vector<rt::LogLine> log = rt::takeKeptLog();
+        ASSERT_EQ(log.size(), 1u) << std::strerror(error);
+        EXPECT_NE(log[0].text.find("can't read or save progress"), std::string::npos) << log[0].text;
+        EXPECT_NE(log[0].text.find(std::strerror(error)), std::string::npos) << log[0].text;
+        EXPECT_EQ(log[0].text.find("damaged"), std::string::npos) << log[0].text;
+
+        store->setInt("totalCoinKey", 300);
+        EXPECT_EQ(store->getInt("totalCoinKey"), 300) << std::strerror(error);
+        EXPECT_FALSE(store->flush()) << std::strerror(error);
+        store.reset();
+        EXPECT_EQ(fs.names(), (std::set<std::string>{kPath})) << std::strerror(error);
+        EXPECT_EQ(fs.contents(kPath), kGood) << std::strerror(error);
+    }
 }
 
-TEST(PrefsBadFile, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+TEST(PrefsBadFile, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
     rt::setLogEcho(false);
     FakeFileSystem fs;
     const std::string bytes = kGood.substr(0, kGood.size() - 2);
     fs.put(kPath, bytes);
+    // Neither a second name nor a copy can be made.
+    fs.fail(Op::Link, EPERM, true);
     fs.fail(Op::Rename, EACCES, true);
+    rt::takeKeptLog();
     auto store = rt::makeFilePrefs(kPath, fs, kOptions);
     const std::vector<rt::LogLine> log = rt::takeKeptLog();
     ASSERT_EQ(log.size(), 1u);
@@ -129,6 +149,7 @@ TEST(PrefsBadFile, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     fs.clearFaults();
     store.reset();
     EXPECT_EQ(fs.contents(kPath), bytes);
+    EXPECT_EQ(fs.names(), (std::set<std::string>{kPath}));
 }
 
 std::string slurp(const std::filesystem::path& path) {
@@ -138,18 +159,13 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The same on the real file system, where the file can also be a folder.
+// The same on the real file system.
 TEST(PrefsBadFile, OnDiskTheGameStartsAndSavesWhateverIsAtThePath) {
     rt::setLogEcho(false);
     const struct {
         const char* name;
         void (*make)(const std::filesystem::path&);
     } cases[] = {
-        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-        {"a link to a folder",
-         [](const std::filesystem::path& p) {
-             std::filesystem::create_directory_symlink(p.parent_path(), p);
-         }},
         {"huge",
          [](const std::filesystem::path& p) {
              std::ofstream(p, std::ios::binary) << kGood << std::string(rt::kMaxPrefsBytes, '#');
@@ -173,6 +189,77 @@ TEST(PrefsBadFile, OnDiskTheGameStartsAndSavesWhateverIsAtThePath) {
         EXPECT_EQ(onDisk.badLines, 0u) << c.name;
         EXPECT_EQ(onDisk.entries, (PrefMap{{"totalCoinKey", intValue(300)}})) << c.name;
         EXPECT_EQ(warningsLogged(), 0u) << c.name;
+    }
+}
+
+// Whatever is at the path that is no normal file is refused at once (a pipe would block a reader that
+// opened it) and never renamed or replaced: run as root, a game told to save to /dev/null would
+// otherwise put a file in its place.
+TEST(PrefsBadFile, WhatIsNotANormalFileIsLeftAloneAndNothingIsSaved) {
+    rt::setLogEcho(false);
+    const rt::test::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "folder", fifo = dir.path() / "fifo",
+                                socket = dir.path() / "socket", toFolder = dir.path() / "to-folder",
+                                toDevice = dir.path() / "to-null";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::mknod(socket.c_str(), S_IFSOCK | 0644, 0), 0);
+    std::filesystem::create_directory_symlink(folder, toFolder);
+    std::filesystem::create_symlink("/dev/null", toDevice);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {folder.string(), "is a folder"},     {toFolder.string(), "is a folder"},
+        {fifo.string(), "not a normal file"}, {socket.string(), "not a normal file"},
+        {"/dev/null", "not a normal file"},   {toDevice.string(), "not a normal file"},
+    };
+    for (const auto& c : cases) {
+        rt::takeKeptLog();
+        {
+            auto store = rt::makeFilePrefs(c.path);
+            const std::vector<rt::LogLine> log = rt::takeKeptLog();
+            ASSERT_EQ(log.size(), 1u) << c.path;
+            EXPECT_NE(log[0].text.find(c.why), std::string::npos) << log[0].text;
+            store->setInt("totalCoinKey", 300);
+            EXPECT_FALSE(store->flush()) << c.path;
+        }
+        EXPECT_FALSE(std::filesystem::exists(c.path + ".damaged-1")) << c.path;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_socket(socket));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_symlink(toFolder));
+    EXPECT_TRUE(std::filesystem::is_symlink(toDevice));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    rt::takeKeptLog();
+}
+
+// A link is followed: the file it points to is updated and the link stays a link, also when it
+// points to a file still to be made, or through a second link.
+TEST(PrefsBadFile, ALinkedFileIsUpdatedWhereItLies) {
+    rt::setLogEcho(false);
+    for (const bool exists : {true, false}) {
+        const rt::test::TempDir dir;
+        std::filesystem::create_directory(dir.path() / "real");
+        const std::filesystem::path target = dir.path() / "real" / "prefs.txt", first = dir.path() / "first",
+                                    link = dir.path() / "prefs.txt";
+        if (exists) std::ofstream(target, std::ios::binary) << kGood;
+        std::filesystem::create_symlink("real/prefs.txt", first);
+        std::filesystem::create_symlink(first, link);
+        {
+            auto store = rt::makeFilePrefs(link.string());
+            EXPECT_EQ(store->getInt("Level"), exists ? 4 : 0);
+            store->setInt("totalCoinKey", 300);
+            EXPECT_TRUE(store->flush());
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(std::filesystem::is_symlink(first));
+        PrefMap expected{{"totalCoinKey", intValue(300)}};
+        if (exists) expected["Level"] = intValue(4);
+        EXPECT_EQ(rt::parsePrefsText(slurp(target)).entries, expected);
+        EXPECT_TRUE(warningsLogged() == 0);
     }
 }
 

@@ -138,4 +138,83 @@ TEST(PrefsCrash, AGracefulExitLosesNothingThatWasNeverFlushed) {
     EXPECT_EQ(parsed.entries.at("GiftBar").f, 300.0f);
 }
 
+// A game that counts its own key up, saving each step, as a second window of the game would; each
+// saved count is told to the parent.
+[[noreturn]] void countOwnKey(const std::string& path, const std::string& key, int report) {
+    rt::setLogEcho(false);
+    auto store = rt::makeFilePrefs(path);
+    for (int count = store->getInt(key);;) {
+        store->setInt(key, ++count);
+        if (store->flush() && ::write(report, &count, sizeof count) != sizeof count) ::_exit(3);
+    }
+}
+
+// Two games on one file, both killed over and over while the file is read: each keeps what the
+// other saved, and a reader only ever finds a whole file.
+TEST(PrefsCrash, TwoGamesOnOneFileNeverLoseEachOthersSavesOrShowAPartialFile) {
+    const rt::test::TempDir dir;
+    const std::string path = dir.file("prefs.txt");
+    const std::string keys[] = {"first window", "second window"};
+    std::mt19937 random(23);
+    int saved[2] = {0, 0};
+    int reads = 0;
+    for (int round = 0; round < 40; ++round) {
+        Child children[2];
+        for (int i = 0; i < 2; ++i) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            children[i].pid = ::fork();
+            if (children[i].pid == 0) {
+                ::close(fds[0]);
+                countOwnKey(path, keys[i], fds[1]);
+            }
+            ::close(fds[1]);
+            children[i].report = fds[0];
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 20000);
+        while (std::chrono::steady_clock::now() < until) {
+            if (!std::filesystem::exists(path)) continue;
+            const std::string text = slurp(path);
+            // Renamed away between the check and the read.
+            if (text.empty() && !std::filesystem::exists(path)) continue;
+            const rt::ParsedPrefs parsed = rt::parsePrefsText(text);
+            ++reads;
+            ASSERT_FALSE(text.empty()) << "round " << round;
+            ASSERT_EQ(parsed.badLines, 0u) << "round " << round << ": " << rt::describeDamage(parsed);
+        }
+        const int first = static_cast<int>(random() % 2);
+        for (const int i : {first, 1 - first}) {
+            ::kill(children[i].pid, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+        }
+        for (int i = 0; i < 2; ++i) {
+            for (int coins = 0; nextReport(children[i].report, coins);) saved[i] = coins;
+            ::close(children[i].report);
+            int status = 0;
+            ::waitpid(children[i].pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": a game ended on its own";
+        }
+        if (!std::filesystem::exists(path)) continue;
+        const rt::ParsedPrefs parsed = rt::parsePrefsText(slurp(path));
+        ASSERT_EQ(parsed.badLines, 0u) << "round " << round;
+        for (int i = 0; i < 2; ++i) {
+            const auto it = parsed.entries.find(keys[i]);
+            const int onDisk = it == parsed.entries.end() ? 0 : it->second.i;
+            // One count may have been saved but not yet reported.
+            EXPECT_GE(onDisk, saved[i]) << "round " << round << ": " << keys[i] << " lost a save";
+            EXPECT_LE(onDisk, saved[i] + 1) << "round " << round << ": " << keys[i];
+            saved[i] = onDisk;
+        }
+    }
+    EXPECT_GT(saved[0] + saved[1], 0);
+    EXPECT_GT(reads, 0);
+    // A game that starts cleans up after writers killed half way, and nothing was ever damaged.
+    rt::setLogEcho(false);
+    rt::makeFilePrefs(path).reset();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "prefs.txt" || name == "prefs.txt.lock") << name;
+    }
+}
+
 } // namespace

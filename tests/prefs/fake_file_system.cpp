@@ -35,6 +35,19 @@ std::unique_ptr<FakeFileSystem> FakeFileSystem::afterPowerCut() const {
     return disk;
 }
 
+std::unique_ptr<FakeFileSystem> FakeFileSystem::afterKill() const {
+    std::lock_guard lock(mutex_);
+    auto disk = std::make_unique<FakeFileSystem>();
+    // Names that share a file keep sharing it.
+    std::map<const File*, std::shared_ptr<File>> copies;
+    for (const auto& [name, file] : names_) {
+        auto& copy = copies[file.get()];
+        if (!copy) copy = std::make_shared<File>(File{file->data, file->data});
+        disk->names_[name] = disk->syncedNames_[name] = copy;
+    }
+    return disk;
+}
+
 void FakeFileSystem::put(const std::string& path, const std::string& data) {
     std::lock_guard lock(mutex_);
     names_[path] = syncedNames_[path] = std::make_shared<File>(File{data, data});
@@ -75,6 +88,27 @@ int FakeFileSystem::enter(Op op, bool changes) {
     const int error = fault->second.first;
     if (!fault->second.second) faults_.erase(fault);
     return error;
+}
+
+int FakeFileSystem::kind(const std::string& path, FileKind& out) {
+    std::lock_guard lock(mutex_);
+    if (names_.count(path) == 0) return ENOENT;
+    out = FileKind::Regular;
+    return 0;
+}
+
+int FakeFileSystem::resolveLinks(const std::string& path, std::string& out) {
+    out = path;
+    return 0;
+}
+
+int FakeFileSystem::list(const std::string& dir, std::vector<std::string>& out) {
+    std::lock_guard lock(mutex_);
+    out.clear();
+    for (const auto& entry : names_)
+        if (parentDirectory(entry.first) == dir)
+            out.push_back(entry.first.substr(entry.first.rfind('/') + 1));
+    return 0;
 }
 
 int FakeFileSystem::read(const std::string& path, std::size_t limit, std::string& out) {
@@ -157,5 +191,27 @@ int FakeFileSystem::remove(const std::string& path) {
     if (const int error = enter(Op::Remove, true)) return error;
     return names_.erase(path) != 0 ? 0 : ENOENT;
 }
+
+} // namespace rt::test
+
+namespace rt::test {
+
+int FakeFileSystem::link(const std::string& from, const std::string& to) {
+    std::lock_guard lock(mutex_);
+    if (const int error = enter(Op::Link, true)) return error;
+    const auto it = names_.find(from);
+    if (it == names_.end()) return ENOENT;
+    if (names_.count(to) != 0) return EEXIST;
+    names_[to] = it->second;
+    return 0;
+}
+
+int FakeFileSystem::lock(const std::string&, int& handle) {
+    std::lock_guard lock(mutex_);
+    handle = 0;
+    return enter(Op::Lock, false);
+}
+
+void FakeFileSystem::unlock(int) {}
 
 } // namespace rt::test

@@ -14,7 +14,7 @@
 
 namespace rt::test {
 
-enum class Op { Read, Create, Write, Sync, Close, Rename, SyncDirectory, Remove };
+enum class Op { Read, Create, Write, Sync, Close, Rename, SyncDirectory, Remove, Link, Lock };
 
 class FakeFileSystem final : public FileOps {
 public:
@@ -27,6 +27,8 @@ public:
 
     // What the disk would hold after a power cut now. The running system is left as it is.
     std::unique_ptr<FakeFileSystem> afterPowerCut() const;
+    // What the disk holds after the process is killed now: everything written, synced or not.
+    std::unique_ptr<FakeFileSystem> afterKill() const;
 
     // Writes a file as if it had been there, synced, for a long time.
     void put(const std::string& path, const std::string& data);
@@ -36,8 +38,11 @@ public:
     std::set<std::thread::id> changingThreads() const;
     int calls(Op op) const;
 
+    int kind(const std::string& path, FileKind& out) override;
+    int resolveLinks(const std::string& path, std::string& out) override;
     int read(const std::string& path, std::size_t limit, std::string& out) override;
     bool exists(const std::string& path) override;
+    int list(const std::string& dir, std::vector<std::string>& names) override;
     int makeDirectories(const std::string& dir) override;
     int create(const std::string& path, int& fd) override;
     int write(int fd, std::string_view bytes) override;
@@ -46,6 +51,9 @@ public:
     int rename(const std::string& from, const std::string& to) override;
     int syncDirectory(const std::string& dir) override;
     int remove(const std::string& path) override;
+    int link(const std::string& from, const std::string& to) override;
+    int lock(const std::string& path, int& handle) override;
+    void unlock(int handle) override;
 
 private:
     struct File {

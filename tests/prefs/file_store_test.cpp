@@ -57,10 +57,13 @@ public:
     DroppingOps(FakeFileSystem& fs, bool dropSync, bool dropDirectorySync)
         : fs_(fs), dropSync_(dropSync), dropDirectorySync_(dropDirectorySync) {}
 
+    int kind(const std::string& p, rt::FileKind& out) override { return fs_.kind(p, out); }
+    int resolveLinks(const std::string& p, std::string& out) override { return fs_.resolveLinks(p, out); }
     int read(const std::string& p, std::size_t limit, std::string& out) override {
         return fs_.read(p, limit, out);
     }
     bool exists(const std::string& p) override { return fs_.exists(p); }
+    int list(const std::string& d, std::vector<std::string>& names) override { return fs_.list(d, names); }
     int makeDirectories(const std::string& d) override { return fs_.makeDirectories(d); }
     int create(const std::string& p, int& fd) override { return fs_.create(p, fd); }
     int write(int fd, std::string_view bytes) override { return fs_.write(fd, bytes); }
@@ -69,6 +72,9 @@ public:
     int rename(const std::string& from, const std::string& to) override { return fs_.rename(from, to); }
     int syncDirectory(const std::string& d) override { return dropDirectorySync_ ? 0 : fs_.syncDirectory(d); }
     int remove(const std::string& p) override { return fs_.remove(p); }
+    int link(const std::string& from, const std::string& to) override { return fs_.link(from, to); }
+    int lock(const std::string& p, int& handle) override { return fs_.lock(p, handle); }
+    void unlock(int handle) override { fs_.unlock(handle); }
 
 private:
     FakeFileSystem& fs_;
@@ -159,7 +165,8 @@ TEST(FileStore, AFailedSaveKeepsTheLastCommittedFileLogsOnceAndRecovers) {
             const Reopened live = reopen(fs);
             EXPECT_FALSE(live.damaged) << name;
             EXPECT_TRUE(live.entries == kOld || live.entries == kNew) << name;
-            EXPECT_EQ(fs.names().count(kPath + ".tmp"), 0u) << name;
+            for (const std::string& left : fs.names())
+                EXPECT_EQ(left.find(".tmp"), std::string::npos) << name << ": " << left;
             // The memory copy is what the game plays on.
             EXPECT_EQ(store->getInt("totalCoinKey"), 75) << name;
 

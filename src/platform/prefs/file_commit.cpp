@@ -1,5 +1,8 @@
 #include "platform/prefs/file_commit.h"
 
+#include <atomic>
+#include <unistd.h>
+
 namespace rt {
 namespace {
 
@@ -23,9 +26,27 @@ std::string parentDirectory(const std::string& path) {
     return path.substr(0, slash);
 }
 
-CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".tmp";
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned long> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+void removeLeftoverTemporaries(FileOps& ops, const std::string& path) {
+    std::vector<std::string> names;
+    if (ops.list(parentDirectory(path), names) != 0) return;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    // ".tmp" alone is the name older builds used for every writer.
+    const std::string prefix = path.substr(folder.size()) + ".tmp";
+    for (const std::string& name : names)
+        if (name == prefix || name.rfind(prefix + "-", 0) == 0) ops.remove(folder + name);
+}
+
+CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view bytes,
+                        const std::function<CommitResult()>& beforeRename) {
+    const std::string tmp = temporaryName(path);
     CommitResult result = writeTemporary(ops, tmp, bytes);
+    if (result.error == 0 && beforeRename) result = beforeRename();
     if (result.error == 0 && (result.error = ops.rename(tmp, path)) != 0) result.step = "rename";
     if (result.error != 0) {
         ops.remove(tmp);
@@ -34,6 +55,14 @@ CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view 
     // Until the directory is synced, a power cut may bring back the old entry.
     if (const int error = ops.syncDirectory(parentDirectory(path))) return {error, "sync directory"};
     return {};
+}
+
+FileLock::FileLock(FileOps& ops, const std::string& path) : ops_(ops) {
+    if (ops_.lock(path + ".lock", handle_) != 0) handle_ = -1;
+}
+
+FileLock::~FileLock() {
+    if (handle_ >= 0) ops_.unlock(handle_);
 }
 
 } // namespace rt

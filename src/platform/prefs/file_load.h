@@ -1,4 +1,4 @@
-// Reading the preference file at start-up, and setting a damaged one aside.
+// Reading the preference file at start-up, and repairing a damaged one.
 #pragma once
 
 #include "platform/prefs/file_ops.h"
@@ -11,15 +11,24 @@ namespace rt {
 struct LoadedPrefs {
     // What could be read; empty for a missing file.
     PrefMap entries;
-    // False when a damaged file could not be moved out of the way: saving would overwrite it.
+    // The file to save to: the asked path with symbolic links followed.
+    std::string path;
+    // False when saving would overwrite or destroy something that must be kept, or cannot work: a
+    // file that could not be read, one that is not a normal file, a damaged one that could not be
+    // kept aside. The game then plays on from memory.
     bool canSave = true;
-    // The file was set aside, so what was kept must be written back before anything else.
+    // A damaged file was kept aside but its repaired copy could not be written yet: what was kept
+    // must be saved before anything else.
     bool rewrite = false;
 };
 
-// A missing file is a fresh store (its directory is created). A file that is damaged, unreadable,
-// larger than kMaxPrefsBytes or not a regular file is renamed to the first free
-// "<path>.damaged-<n>" and logged; its good lines are kept. Never fails.
+// A missing file is a fresh store (its directory is created). A file that was read but is damaged
+// or larger than kMaxPrefsBytes is repaired in this order: the repaired copy is written to a
+// temporary file and synced, the damaged bytes are kept as the first free "<path>.damaged-<n>" (a
+// hard link, else a copy), the repaired copy is renamed over the file and read back. A stop at any
+// step leaves the damaged file or its repaired copy at `path`, so its good lines are never lost. A
+// file that cannot be read (permissions, a failing disk, a path that names no file) or is not a
+// normal file (a folder, a pipe, a device, a socket) is left alone. Everything is logged; never fails.
 LoadedPrefs loadPrefsFile(FileOps& ops, const std::string& path);
 
 } // namespace rt

@@ -21,8 +21,9 @@ class FileStorage final : public PrefsStorage {
 public:
     // `unsaved`: `onDisk` is not yet what the file holds and counts as one change to save.
     FileStorage(FileOps& ops, std::string path, PrefMap onDisk, bool unsaved, const FilePrefsOptions& options)
-        : ops_(ops), path_(std::move(path)), options_(options), onDisk_(std::move(onDisk)),
-          written_(unsaved ? 1 : 0), writer_([this] { run(); }) {}
+        : ops_(ops), path_(std::move(path)), options_(options), onDisk_(unsaved ? PrefMap{} : onDisk),
+          unsaved_(unsaved ? std::move(onDisk) : PrefMap{}), written_(unsaved ? 1 : 0),
+          writer_([this] { run(); }) {}
 
     ~FileStorage() override {
         {
@@ -85,11 +86,15 @@ private:
         }
     }
 
-    // Writer thread only.
+    // Writer thread only. Under the lock the file is read again, so that keys another game saved
+    // to it since are kept and only the keys this game changed are written over them.
     bool save(PrefMap& batch) {
-        batch.merge(onDisk_);
-        onDisk_.swap(batch);
-        const std::string text = formatPrefsText(onDisk_);
+        batch.merge(unsaved_);
+        unsaved_.swap(batch);
+        const FileLock lock(ops_, path_);
+        PrefMap next = unsaved_;
+        next.merge(current());
+        const std::string text = formatPrefsText(next);
         // A file this big would be set aside as damaged at the next start, so it is never written.
         const CommitResult result =
             text.size() > kMaxPrefsBytes ? CommitResult{EFBIG, "size check"} : commitFile(ops_, path_, text);
@@ -102,15 +107,27 @@ private:
         }
         if (failing_) logInfo("preferences: saving " + path_ + " works again");
         failing_ = false;
+        onDisk_ = std::move(next);
+        unsaved_.clear();
         return true;
+    }
+
+    // What the file holds now; what this game last saw in it when it cannot be read cleanly.
+    PrefMap current() {
+        std::string text;
+        if (ops_.read(path_, kMaxPrefsBytes, text) != 0) return onDisk_;
+        ParsedPrefs parsed = parsePrefsText(text);
+        return parsed.badLines == 0 ? std::move(parsed.entries) : onDisk_;
     }
 
     FileOps& ops_;
     const std::string path_;
     const FilePrefsOptions options_;
 
-    // Writer thread only: what the file holds once the current save is done.
+    // Writer thread only: what the file held after this game's last save, and the values changed
+    // since that are not saved yet.
     PrefMap onDisk_;
+    PrefMap unsaved_;
     bool failing_ = false;
 
     std::mutex mutex_;
@@ -127,7 +144,7 @@ private:
     std::thread writer_; // last, so it starts once everything it reads is built
 };
 
-// Holds a damaged file that could not be moved aside: writing would destroy it, so nothing is saved.
+// For a file that must not or cannot be written (see LoadedPrefs::canSave): nothing is saved.
 class UnsavedStorage final : public PrefsStorage {
 public:
     void changed(const std::string&, const PrefValue&) override {}
@@ -141,10 +158,11 @@ std::unique_ptr<Prefs> makeFilePrefs(const std::string& path, FileOps& ops, cons
     if (!loaded.canSave)
         return std::make_unique<Prefs>(std::move(loaded.entries), std::make_unique<UnsavedStorage>());
     PrefMap onDisk = loaded.entries;
-    auto storage = std::make_unique<FileStorage>(ops, path, std::move(onDisk), loaded.rewrite, options);
+    auto storage =
+        std::make_unique<FileStorage>(ops, loaded.path, std::move(onDisk), loaded.rewrite, options);
     auto store = std::make_unique<Prefs>(std::move(loaded.entries), std::move(storage));
-    // The good lines of a damaged file live only in the set-aside copy until this lands; a failure is
-    // logged and retried by the writer.
+    // The repair of a damaged file did not land: until it does the file on disk is still the damaged
+    // one. A failure is logged and retried by the writer.
     if (loaded.rewrite) store->flush();
     return store;
 }

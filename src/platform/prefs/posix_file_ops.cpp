@@ -1,7 +1,11 @@
 #include "platform/prefs/file_ops.h"
 
+#include "platform/prefs/file_commit.h"
+
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +14,39 @@ namespace {
 
 class PosixFileOps final : public FileOps {
 public:
+    int kind(const std::string& path, FileKind& out) override {
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0) return errno;
+        out = S_ISREG(info.st_mode)   ? FileKind::Regular
+              : S_ISDIR(info.st_mode) ? FileKind::Directory
+                                      : FileKind::Other;
+        return 0;
+    }
+
+    int resolveLinks(const std::string& path, std::string& out) override {
+        out = path;
+        // As many as the system itself follows before it gives up with ELOOP.
+        for (int hops = 0; hops < 40; ++hops) {
+            struct stat info;
+            if (::lstat(out.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+            if (!S_ISLNK(info.st_mode)) return 0;
+            std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+            const ssize_t got = ::readlink(out.c_str(), target.data(), target.size());
+            if (got < 0) return errno;
+            if (static_cast<std::size_t>(got) >= target.size()) return ENAMETOOLONG;
+            target.resize(static_cast<std::size_t>(got));
+            out = target.front() == '/' ? target : parentDirectory(out) + "/" + target;
+        }
+        return ELOOP;
+    }
+
     int read(const std::string& path, std::size_t limit, std::string& out) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Looked at before it is opened: opening a pipe waits for a writer, and a device may act on it.
+        FileKind what = FileKind::Regular;
+        if (const int error = kind(path, what)) return error;
+        if (what == FileKind::Directory) return EISDIR;
+        if (what != FileKind::Regular) return EINVAL;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return errno;
         const int error = readAll(fd, limit, out);
         ::close(fd);
@@ -21,6 +56,18 @@ public:
     bool exists(const std::string& path) override {
         struct stat info;
         return ::lstat(path.c_str(), &info) == 0;
+    }
+
+    int list(const std::string& dir, std::vector<std::string>& names) override {
+        names.clear();
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return errno;
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+        return 0;
     }
 
     int makeDirectories(const std::string& dir) override {
@@ -67,6 +114,28 @@ public:
     }
 
     int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+    int link(const std::string& from, const std::string& to) override {
+        return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+
+    int lock(const std::string& path, int& handle) override {
+        handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (handle < 0) return errno;
+        while (::flock(handle, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(handle);
+            handle = -1;
+            return error;
+        }
+        return 0;
+    }
+
+    void unlock(int handle) override {
+        // Closing the descriptor lets the lock go.
+        if (handle >= 0) ::close(handle);
+    }
 
 private:
     static int readAll(int fd, std::size_t limit, std::string& out) {
