@@ -1,6 +1,8 @@
 #include <string>
 
 #include "physics_fixture.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -97,6 +99,24 @@ INSTANTIATE_TEST_SUITE_P(Table, RayChanges,
                                            RayChange{"MovedUnderAnother", 29.5f},
                                            RayChange{"HolderHidden", 0}, RayChange{"Disabled", 0}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(Physics, RaysPassMarkersThatIgnoreThemWhichStillTellOfEntries) {
+    box("Wall", {0, 0, -30}, {4, 4, 1});
+    auto& marker = box("Marker", {0, 0, -10}, {4, 4, 1}, true);
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 50, &hit));
+    EXPECT_EQ(hit.object->name(), "Marker");
+
+    marker.getComponent<rt::BoxCollider>()->ignoreRaycast = true;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 50, &hit));
+    EXPECT_EQ(hit.object->name(), "Wall");
+    EXPECT_FALSE(rt::raycast({0, 0, 0}, {0, 0, -1}, 20));
+
+    auto& runner = crate("Runner", {0, 0, -10}, {1, 1, 1});
+    body(runner).useGravity = false;
+    frames(2);
+    EXPECT_EQ(seen(runner), (std::vector<std::string>{"enter:Marker"}));
+}
 
 TEST_F(Physics, ARayWithoutLengthOrDirectionHitsNothing) {
     box("Wall", {0, 0, -10}, {4, 4, 1});

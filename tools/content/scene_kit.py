@@ -53,8 +53,10 @@ def box(name, pos, size, tag=None, material="Ground", trigger=False, solid=True,
 
 
 def trigger(name, pos, size, tag):
-    """An invisible trigger volume."""
-    return obj(name, tag=tag, pos=pos, scale=size, comps=[comp("BoxCollider", size=[1, 1, 1], isTrigger=True)])
+    """An invisible marker volume (a finish line, a swim zone): it tells of what enters it, and the
+    runners' look-ahead rays pass through it."""
+    return obj(name, tag=tag, pos=pos, scale=size,
+               comps=[comp("BoxCollider", size=[1, 1, 1], isTrigger=True, ignoreRaycast=True)])
 
 
 def rigidbody(mass=1.0, gravity=True, kinematic=False, freeze=False, drag=0.0):

@@ -12,18 +12,21 @@ namespace rt {
 
 RT_CLASS(BoxCollider) {
     cls.field("isTrigger", &BoxCollider::isTrigger);
+    cls.field("ignoreRaycast", &BoxCollider::ignoreRaycast);
     cls.field("center", &BoxCollider::center);
     cls.field("size", &BoxCollider::size);
 }
 
 RT_CLASS(SphereCollider) {
     cls.field("isTrigger", &SphereCollider::isTrigger);
+    cls.field("ignoreRaycast", &SphereCollider::ignoreRaycast);
     cls.field("center", &SphereCollider::center);
     cls.field("radius", &SphereCollider::radius);
 }
 
 RT_CLASS(CapsuleCollider) {
     cls.field("isTrigger", &CapsuleCollider::isTrigger);
+    cls.field("ignoreRaycast", &CapsuleCollider::ignoreRaycast);
     cls.field("center", &CapsuleCollider::center);
     cls.field("radius", &CapsuleCollider::radius);
     cls.field("height", &CapsuleCollider::height);

@@ -16,6 +16,8 @@ class Rigidbody;
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // Ray casts pass through it (a marker volume such as a finish line); contacts are not affected.
+    bool ignoreRaycast = false;
     Vec3 center{}; // in the object's own axes
 
     void awake() override;

@@ -27,7 +27,7 @@ struct RaycastHit {
 void installPhysics(Engine& engine);
 
 // The first collider along the ray (unit-length `direction` not required), within `maxDistance`;
-// triggers are hit too, colliders that contain the origin are not.
+// triggers are hit too; colliders that contain the origin or ignore ray casts are not.
 bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr);
 
 } // namespace rt

@@ -22,7 +22,7 @@ bool castRay(PhysicsScene& scene, World& world, Vec3 origin, Vec3 direction, flo
     const std::vector<Ref<Collider>>& colliders = scene.colliders();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* c = colliders[i].get();
-        if (!inScene(*c) || c->gameObject().destroyed()) continue;
+        if (c->ignoreRaycast || !inScene(*c) || c->gameObject().destroyed()) continue;
         const Shape& shape = scene.shapeOf(i, *c);
         if (!reach.overlaps(scene.cached(i).bounds)) continue;
         Vec3 normal;
