@@ -12,6 +12,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text_label.h"
+#include "round/BotControl.h"
+#include "round/BotShooting.h"
+#include "round/CharacterControlBOT.h"
 #include "round/Shooting.h"
 
 RT_CLASS(GameManager) {
@@ -118,8 +121,18 @@ void GameManager::SetLevel(int winLose) {
                                   rt::formatInt(static_cast<long long>(levels.size())) + " level templates");
     rt::GameObject* built = world.instantiate(levels[static_cast<size_t>(index)]);
     existingLevel = built;
-    if (built) Shooting::shooting->SetObstacles();
+    if (built) {
+        Shooting::shooting->SetObstacles();
+        rearmOpponent();
+    }
     store.setInt(prefKeys::Control, 0);
+}
+
+// The opponent races and throws on every level, not only on the first one after a scene load.
+void GameManager::rearmOpponent() {
+    if (BotControl* runner = BotControl::botControl.get()) runner->Rearm();
+    if (CharacterControlBOT* thrower = CharacterControlBOT::characterControlbot.get()) thrower->Rearm();
+    if (BotShooting* shot = rt::world().findObjectOfType<BotShooting>()) shot->Rearm();
 }
 
 void GameManager::advanceLevel() {

@@ -58,4 +58,5 @@ public:
 private:
     rt::Routine WinDelay();
     void advanceLevel();
+    void rearmOpponent();
 };

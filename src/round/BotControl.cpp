@@ -21,6 +21,7 @@ struct BotControlRegistration {
         cls.field("VelocityHash", &BotControl::VelocityHash);
         cls.field("speedrun", &BotControl::speedrun);
         cls.field("finishControl", &BotControl::finishControl);
+        cls.op("Rearm", &BotControl::Rearm);
         cls.staticInstance(BotControl::botControl);
     }
 };
@@ -95,6 +96,8 @@ void BotControl::onTriggerEnter(rt::GameObject& other) {
         speedrun += 3;
     }
 }
+
+void BotControl::Rearm() { finishControl = false; }
 
 void BotControl::onCollisionEnter(rt::GameObject& other) {
     if (other.compareTag(tags::Platform)) gameObject().setParent(&other);

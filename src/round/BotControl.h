@@ -38,6 +38,9 @@ public:
     void onTriggerEnter(rt::GameObject& other) override;
     void onCollisionEnter(rt::GameObject& other) override;
     void onCollisionExit(rt::GameObject& other) override;
+    // Ready to race the level just built: a finish crossed in an earlier level is forgotten. The
+    // level build calls it after the reset has put the runner back at its start.
+    void Rearm();
 
 private:
     friend struct BotControlRegistration;

@@ -15,6 +15,7 @@ struct BotShootingRegistration {
         cls.field("obstacleCount", &BotShooting::obstacleCount);
         cls.field("control", &BotShooting::control);
         cls.op("Shoot", &BotShooting::Shoot);
+        cls.op("Rearm", &BotShooting::Rearm);
     }
 };
 
@@ -25,12 +26,34 @@ namespace {
 constexpr float kShotLine = -1196; // the opponent's z at which it shoots
 constexpr size_t kTarget = 3;      // the fourth target found
 
+// The level that a build replaces is still found by tag until the end of the frame.
+bool leaving(const rt::GameObject& o) {
+    for (const rt::GameObject* p = &o; p; p = p->parent())
+        if (p->destroyed()) return true;
+    return false;
+}
+
 } // namespace
 
 void BotShooting::start() {
+    ballStart = ball->position();
+    gatherTargets();
+}
+
+void BotShooting::gatherTargets() {
     obstacles.clear();
-    for (rt::GameObject* o : rt::world().findAllWithTag(tags::BotObstacle)) obstacles.push_back(o->ref());
+    for (rt::GameObject* o : rt::world().findAllWithTag(tags::BotObstacle))
+        if (!leaving(*o)) obstacles.push_back(o->ref());
     obstacleCount = static_cast<int>(obstacles.size());
+}
+
+void BotShooting::Rearm() {
+    if (!started()) return; // its own first frame gathers the targets
+    control = false;
+    stopAllRoutines();
+    ball->setActive(false);
+    ball->setPosition(ballStart);
+    gatherTargets();
 }
 
 void BotShooting::update() {

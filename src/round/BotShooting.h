@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 class BotShooting : public rt::Component {
 public:
@@ -18,10 +19,15 @@ public:
     void start() override;
     void update() override;
     void Shoot();
+    // Ready for the level just built: its targets gathered afresh, the ball hidden back where it
+    // waited, the shot not yet taken. The level build calls it.
+    void Rearm();
 
 private:
     friend struct BotShootingRegistration;
+    void gatherTargets();
     rt::Routine Travel(rt::ObjectRef target);
 
     bool control = false;
+    rt::Vec3 ballStart{}; // where the ball waits for the shot, taken on the first frame
 };

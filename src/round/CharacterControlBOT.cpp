@@ -41,6 +41,7 @@ struct CharacterControlBOTRegistration {
         cls.field("aimerposCurvefirst", &C::aimerposCurvefirst);
         cls.field("aimerposCurvelast", &C::aimerposCurvelast);
         cls.op("Run", &C::Run);
+        cls.op("Rearm", &C::Rearm);
         cls.staticInstance(C::characterControlbot);
     }
 };
@@ -61,6 +62,33 @@ rt::LineRenderer& CharacterControlBOT::line() const {
     rt::LineRenderer* renderer = getComponent<rt::LineRenderer>();
     if (!renderer) throw rt::MissingReference("the line renderer of " + gameObject().path());
     return *renderer;
+}
+
+void CharacterControlBOT::awake() {
+    startPosition = gameObject().position();
+    if (rt::Camera* view = camera.get()) {
+        cameraStartPosition = view->gameObject().localPosition();
+        cameraStartEuler = view->gameObject().localEulerAngles();
+        cameraStartFieldOfView = view->fieldOfView;
+    }
+}
+
+void CharacterControlBOT::Rearm() {
+    if (!started()) return; // nothing has moved yet
+    finishControl = false;
+    velocity = 0;
+    throwAccess = false;
+    InputCurrent = Inputs::Default;
+    gameObject().setParent(nullptr, true);
+    gameObject().setPosition(startPosition);
+    line().setEnabled(false);
+    ball->setActive(false);
+    animator->setFloat(VelocityHash, 0);
+    animator->setBool(animParams::Finish, false);
+    rt::Camera& view = *camera;
+    view.gameObject().setLocalPosition(cameraStartPosition);
+    view.gameObject().setLocalEulerAngles(cameraStartEuler);
+    view.fieldOfView = cameraStartFieldOfView;
 }
 
 void CharacterControlBOT::start() {

@@ -65,13 +65,23 @@ private:
     float aimerposCurvefirst = 0;
     float aimerposCurvelast = 0;
 
+    // Where the scene put the character and its camera, taken when it wakes.
+    rt::Vec3 startPosition{};
+    rt::Vec3 cameraStartPosition{};
+    rt::Vec3 cameraStartEuler{};
+    float cameraStartFieldOfView = 60;
+
 public:
+    void awake() override;
     void start() override;
     void update() override;
     void onTriggerEnter(rt::GameObject& other) override;
 
     // The run step while the screen is held or released.
     void Run();
+    // Ready to race the level just built: back at its start with its run camera, standing, its ball
+    // hidden and a finish crossed in an earlier level forgotten. The level build calls it.
+    void Rearm();
 
 private:
     friend struct CharacterControlBOTRegistration;

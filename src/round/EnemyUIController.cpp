@@ -22,6 +22,10 @@ void EnemyUIController::awake() { enemyUIControl = this; }
 
 void EnemyUIController::SetTotalCount(int count) {
     for (const rt::Ref<rt::Image>& icon : enemysIcon) icon->gameObject().setActive(false);
+    // A new count is a new round: the ticks of the last one would show an opponent as done before
+    // it has thrown.
+    for (const rt::Ref<rt::Image>& icon : enemysSprite)
+        if (icon->sprite.name == tickIcon.name) icon->sprite = baseIcon;
     k = 0;
     x = 0;
     for (int i = 0; i < count; ++i) rt::at(enemysIcon, i)->gameObject().setActive(true);

@@ -13,7 +13,7 @@ public:
     // The tally of the level scene; unset until its component wakes.
     static rt::Ref<EnemyUIController> enemyUIControl;
 
-    rt::Sprite baseIcon;
+    rt::Sprite baseIcon; // an unticked icon
     rt::Sprite airIcon;
     rt::Sprite tickIcon;                          // marks a ticked-off opponent
     std::vector<rt::Ref<rt::Image>> enemysIcon;   // shown one per opponent
@@ -23,7 +23,8 @@ public:
 
     void awake() override;
 
-    // Shows the first `count` icons and hides the rest; ticking starts again at the first image.
+    // Shows the first `count` icons and hides the rest; ticked images go back to `baseIcon` and
+    // ticking starts again at the first image.
     void SetTotalCount(int count);
     void TickEnemy();
 };

@@ -83,4 +83,28 @@ TEST_F(BotShootingTest, ATargetDestroyedInFlightEndsTheTravelQuietly) {
     EXPECT_EQ(loggedErrors("BotShooting"), 0);
 }
 
+TEST_F(BotShootingTest, ANewLevelRearmsTheShotWithItsOwnTargetsOnly) {
+    build(4);
+    runner->setPosition({0, 0, -1200});
+    frames(3);
+    ASSERT_TRUE(ball->activeSelf());
+
+    // The level build replaces the old targets, which are still found until the frame ends.
+    for (int i = 0; i < 4; ++i)
+        engine.world().destroy(*engine.world().findPath("BotTarget" + std::to_string(i)));
+    rt::GameObject& level = object("Level");
+    for (int i = 0; i < 5; ++i)
+        object("NewTarget" + std::to_string(i), "BotObstacle", &level).setPosition({9, 9, -1220 - 2.0f * i});
+    shot->Rearm();
+    EXPECT_FALSE(ball->activeSelf());
+    EXPECT_EQ((ball->position()), (rt::Vec3{3, 5, -1200})) << "back where it waited";
+    ASSERT_EQ(shot->obstacleCount, 5);
+    EXPECT_EQ(shot->obstacles[3]->name(), "NewTarget3");
+
+    frames(2);
+    EXPECT_TRUE(ball->activeSelf()) << "the runner is still past the line: the new shot goes";
+    // Two steps of the new travel and none of the old one.
+    EXPECT_FLOAT_EQ(ball->position().z, -1202.4f);
+}
+
 } // namespace

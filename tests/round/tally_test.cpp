@@ -11,6 +11,7 @@ protected:
         RoundWorld::SetUp();
         rt::GameObject& panel = object("PlayScreen");
         tally = &panel.addComponent<EnemyUIController>();
+        tally->baseIcon = rt::Sprite{"enemy"};
         tally->tickIcon = rt::Sprite{"tick"};
         for (int i = 0; i < 5; ++i) {
             auto& icon = object("Icon" + std::to_string(i), "Untagged", &panel).addComponent<rt::Image>();
@@ -49,7 +50,7 @@ TEST_F(TallyTest, CountShowsThatManyIconsFromTheFirst) {
     }
 }
 
-TEST_F(TallyTest, TicksGoInOrderAndANewCountRestartsButKeepsOldTicks) {
+TEST_F(TallyTest, TicksGoInOrderAndANewCountStartsUnticked) {
     tally->SetTotalCount(3);
     tally->TickEnemy();
     EXPECT_EQ(ticked(), "x....");
@@ -57,11 +58,15 @@ TEST_F(TallyTest, TicksGoInOrderAndANewCountRestartsButKeepsOldTicks) {
     tally->TickEnemy();
     EXPECT_EQ(ticked(), "xxx..");
 
+    // A new level counts its opponents afresh: the old ticks go back to the base icon, and an icon
+    // the scene drew with a picture of its own keeps it.
+    icons[4]->sprite = rt::Sprite{"air"};
     tally->SetTotalCount(4);
-    EXPECT_EQ(ticked(), "xxx..");
-    icons[0]->sprite = rt::Sprite{"enemy"};
+    EXPECT_EQ(ticked(), ".....");
+    EXPECT_EQ(icons[0]->sprite.name, "enemy");
+    EXPECT_EQ(icons[4]->sprite.name, "air");
     tally->TickEnemy();
-    EXPECT_EQ(ticked(), "xxx..");
+    EXPECT_EQ(ticked(), "x....");
     EXPECT_EQ(tally->x, 1);
 }
 
