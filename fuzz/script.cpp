@@ -9,8 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<rt::host::Command> commands;
-    rt::host::ScriptError error;
-    if (!rt::host::parseScript(text, commands, error) && error.why.empty()) std::abort();
+    try {
+        rt::host::parseScript(text);
+    } catch (const rt::host::Fault& fault) {
+        if (fault.why.empty() || fault.line <= 0) std::abort();
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The headless driver: runs a script of touches, button presses and calls against a running engine
-// and prints what the script asks to see as JSON lines.
+// and prints what the script asks to see as JSON lines. What each command and each dump does is one
+// row of host/commands.cpp and host/dumps.cpp.
 #pragma once
 
 #include <functional>
@@ -24,27 +25,22 @@ public:
     // Runs the commands in order. On a fault `error` says "script:LINE: why".
     RunResult run(const std::vector<Command>& commands, std::string& error);
     void runFrames(long long n);
-    // One dump line, as `dump WHAT` prints it; false with `why` when WHAT names nothing.
-    bool dump(const std::string& what, std::string& line, std::string& why);
+    // One dump line, as `dump WHAT` prints it. Raises Fault when WHAT names nothing.
+    std::string dump(const std::string& what);
+    void print(const std::string& line) { print_(line); }
+    Engine& engine() { return engine_; }
+
+    // The script's names for things; each raises Fault when it names nothing.
+    GameObject& objectAt(const std::string& path);
+    // The object at `path`, or null while there is none; raises Fault only when `path` is no path.
+    GameObject* findObject(const std::string& path);
+    // The current instance of a class: its static instance where it has one, else the first active
+    // one; a dump falls back on the first in the scene.
+    Component& instanceOf(const std::string& className, bool forDump = false);
+    // `CLASS` (its current instance) or `PATH:CLASS` (the component on that object).
+    Component& componentAt(const std::string& target);
 
 private:
-    struct Fault {
-        std::string why;
-        // Out of line, so each of the many faults a script can hit costs a call, not its own throw.
-        [[noreturn]] static void raise(std::string why);
-    };
-    RunResult execute(const Command& c);
-    bool dumpWords(const std::vector<std::string>& words, std::string& line, std::string& why);
-    bool condition(const std::vector<std::string>& words, size_t from);
-    void checkPath(const std::string& path);
-    GameObject& objectAt(const std::string& path);
-    Component& instanceOf(const std::string& className, bool forDump = false);
-    Component& componentAt(const std::string& target);
-    Value parseArgument(const std::string& word, const std::string& kind);
-    std::string fieldText(const Component& c, const std::string& field);
-    void header(class JsonWriter& w, const std::string& what);
-    void writeComponentFields(class JsonWriter& w, const Component& c);
-
     Engine& engine_;
     DriverOptions options_;
     std::function<void(const std::string&)> print_;

@@ -13,6 +13,7 @@
 
 #include "host/driver.h"
 #include "host/game_setup.h"
+#include "host/json_writer.h"
 #include "platform/core/file_pack.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -176,24 +177,29 @@ bool makeContext() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* runtoss_dump(const char* what) {
-    std::string why;
-    if (!page.driver || !page.driver->dump(what ? what : "", page.answer, why))
-        page.answer = std::string("{\"error\":\"") + (page.driver ? why : "not running") + "\"}";
+    try {
+        if (!page.driver) host::Fault::raise("not running");
+        page.answer = page.driver->dump(what ? what : "");
+    } catch (const host::Fault& f) {
+        host::JsonWriter w;
+        w.beginObject().key("error").string(f.why).endObject();
+        page.answer = w.str();
+    }
     return page.answer.c_str();
 }
 
 // Runs driver script lines at once (`place`, `pref`, `set` ...; `frames` would run frames here and now).
 // Answers "" when they ran, else the driver's "script:LINE: why".
 EMSCRIPTEN_KEEPALIVE const char* runtoss_run(const char* script) {
-    std::vector<host::Command> commands;
-    host::ScriptError bad;
     page.answer.clear();
     if (!page.driver) {
         page.answer = "not running";
-    } else if (!host::parseScript(script ? script : "", commands, bad)) {
-        page.answer = "script:" + std::to_string(bad.line) + ": " + bad.why;
-    } else {
-        page.driver->run(commands, page.answer);
+        return page.answer.c_str();
+    }
+    try {
+        page.driver->run(host::parseScript(script ? script : ""), page.answer);
+    } catch (const host::Fault& bad) {
+        page.answer = bad.message();
     }
     return page.answer.c_str();
 }

@@ -1,34 +1,40 @@
 #include "host/script.h"
 
+#include "host/commands.h"
+
 namespace rt::host {
 namespace {
 
 // Lines longer than this are not a script a person or a tool would write.
 constexpr size_t kMaxLine = 64 * 1024;
 
-// How many words each command takes after its name. A plain table rather than a map built at start-up,
-// whose fifteen strings would each cost the browser build code to make.
-struct Shape {
-    const char* name;
-    size_t min, max;
-};
-
-constexpr Shape kShapes[] = {
-    {"frames", 1, 1}, {"until", 2, 1000}, {"down", 2, 2}, {"move", 2, 2},    {"up", 0, 0},
-    {"click", 1, 1},  {"call", 1, 2},     {"set", 2, 2},  {"text", 1, 1000}, {"place", 4, 4},
-    {"active", 2, 2}, {"pref", 3, 3},     {"load", 1, 1}, {"ads", 2, 3},     {"dump", 1, 2},
-};
-
-const Shape* shapeOf(const std::string& name) {
-    for (const Shape& s : kShapes)
-        if (name == s.name) return &s;
-    return nullptr;
+// Adds the command on `line` to `out`; a blank line or a comment adds nothing.
+void parseLine(const std::string& line, int lineNo, std::vector<Command>& out) {
+    if (line.size() > kMaxLine) Fault::raise("line too long");
+    if (line.find('\0') != std::string::npos) Fault::raise("the line holds a NUL byte");
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') return;
+    Words words = splitWords(line);
+    Command c;
+    c.line = lineNo;
+    c.name = words[0];
+    words.erase(words.begin());
+    const CommandRow* row = findCommand(c.name);
+    if (!row) Fault::raise("unknown command \"" + c.name + "\"");
+    if (words.size() < row->minWords || words.size() > row->maxWords)
+        Fault::raise("wrong number of arguments for " + c.name);
+    c.args = std::move(words);
+    out.push_back(std::move(c));
 }
 
 } // namespace
 
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& why) {
-    words.clear();
+void Fault::raise(std::string why) { throw Fault{0, std::move(why)}; }
+
+std::string Fault::message() const { return "script:" + std::to_string(line) + ": " + why; }
+
+Words splitWords(const std::string& line) {
+    Words words;
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -48,20 +54,17 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
                     word += c;
                 }
             }
-            if (!closed) {
-                why = "unterminated quoted text";
-                return false;
-            }
+            if (!closed) Fault::raise("unterminated quoted text");
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
         }
         words.push_back(std::move(word));
     }
-    return true;
+    return words;
 }
 
-bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError& error) {
-    out.clear();
+std::vector<Command> parseScript(const std::string& text) {
+    std::vector<Command> out;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -71,46 +74,15 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > kMaxLine) {
-            error = {lineNo, "line too long"};
-            return false;
+        try {
+            parseLine(line, lineNo, out);
+        } catch (Fault& f) {
+            f.line = lineNo;
+            throw;
         }
-        if (line.find('\0') != std::string::npos) {
-            error = {lineNo, "the line holds a NUL byte"};
-            return false;
-        }
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') {
-            if (end == text.size()) break;
-            continue;
-        }
-        Command c;
-        c.line = lineNo;
-        std::vector<std::string> words;
-        std::string why;
-        if (!splitWords(line, words, why)) {
-            error = {lineNo, why};
-            return false;
-        }
-        c.name = words[0];
-        words.erase(words.begin());
-        const Shape* shape = shapeOf(c.name);
-        if (!shape) {
-            error = {lineNo, "unknown command \"" + c.name + "\""};
-            return false;
-        }
-        if (words.size() < shape->min || words.size() > shape->max) {
-            error = {lineNo, "wrong number of arguments for " + c.name};
-            return false;
-        }
-        size_t after = line.find(c.name, first) + c.name.size();
-        size_t restAt = line.find_first_not_of(" \t", after);
-        c.rest = restAt == std::string::npos ? "" : line.substr(restAt);
-        c.args = std::move(words);
-        out.push_back(std::move(c));
         if (end == text.size()) break;
     }
-    return true;
+    return out;
 }
 
 } // namespace rt::host

@@ -6,23 +6,31 @@
 
 namespace rt::host {
 
+using Words = std::vector<std::string>;
+
 struct Command {
     int line = 0;
-    std::string name;              // frames, until, down, move, up, click, call, set, text, place, ...
-    std::vector<std::string> args; // words; a quoted text is one word without its quotes
-    std::string rest;              // everything after the name, as written (for `text`)
+    std::string name; // a row of the driver's command table (host/commands.cpp)
+    Words args;       // the words after the name; a quoted text is one word without its quotes
 };
 
-struct ScriptError {
+// A script that cannot go on: the line it stopped at and why. The parser and every command raise it,
+// and whoever runs the script catches it once.
+struct Fault {
     int line = 0;
     std::string why;
+    // Out of line, so each of the many faults a script can hit costs a call, not its own throw.
+    [[noreturn]] static void raise(std::string why);
+    // "script:LINE: why", as the driver reports it.
+    std::string message() const;
 };
 
-// Splits and checks the shape of every line (command names and argument counts). Names of objects,
-// classes and fields are checked when the command runs.
-bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError& error);
+// Splits every line and checks its shape: the command's name and how many words it takes, from the
+// driver's command table. Names of objects, classes, fields and dumps are checked when the command
+// runs. Raises Fault with the line.
+std::vector<Command> parseScript(const std::string& text);
 
-// Splits one line into words; a "quoted text" (with \" and \\ escapes) is one word.
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& why);
+// Splits one line into words; a "quoted text" (with \" and \\ escapes) is one word. Raises Fault.
+Words splitWords(const std::string& line);
 
 } // namespace rt::host

@@ -85,9 +85,10 @@ int runSim(int argc, char** argv, const SimHooks& hooks) {
         if (const std::string why = readScript(scriptPath, text); !why.empty())
             return usage("cannot read the script " + scriptPath + ": " + why);
     std::vector<Command> commands;
-    ScriptError bad;
-    if (!parseScript(text, commands, bad)) {
-        std::fprintf(stderr, "script:%d: %s\n", bad.line, bad.why.c_str());
+    try {
+        commands = parseScript(text);
+    } catch (const Fault& bad) {
+        std::fprintf(stderr, "%s\n", bad.message().c_str());
         return 2;
     }
 

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"dump \"open\n", 2, "script:1: unterminated"},
                       FaultCase{"until visible Canvas/Panel max 5\n", 3, "script:1: until ran out of frames"},
                       FaultCase{"until pref Level = 1 max 2\n", 3, "until ran out"},
-                      FaultCase{"until visible Canvas/Nowhere max 3\n", 2, "script:1: no object at"}));
+                      FaultCase{"until visible Canvas/Nowhere max 3\n", 2, "script:1: no object at"},
+                      FaultCase{"frames 1\ndump weather\n", 2, "script:2: unknown dump \"weather\""},
+                      FaultCase{"dump object\n", 2, "script:1: wrong number of arguments for dump object"},
+                      FaultCase{"dump prefs all\n", 2, "script:1: wrong number of arguments for dump prefs"},
+                      FaultCase{"dump object Main Camera\n", 2, "quote a name with spaces"}));
 
 TEST(Driver, DamagedScriptsEndWithStatusTwoAndTheirLine) {
     std::mt19937 random(9);

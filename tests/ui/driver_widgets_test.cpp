@@ -25,9 +25,10 @@ SimResult drive(const std::string& script) {
         return run;
     }
     std::vector<rt::host::Command> commands;
-    rt::host::ScriptError bad;
-    if (!rt::host::parseScript(script, commands, bad)) {
-        run.error = bad.why;
+    try {
+        commands = rt::host::parseScript(script);
+    } catch (const rt::host::Fault& bad) {
+        run.error = bad.message();
         return run;
     }
     rt::host::Driver driver(*engine, {}, [&](const std::string& line) { run.lines.push_back(line); });

@@ -75,6 +75,12 @@ test('loads without errors and the loading bar leads into the level', async () =
   assert.deepEqual(problems, []);
 });
 
+test('a question that names nothing is answered with its fault', async () => {
+  assert.deepEqual(await dump('object "Nowhere"'), { error: 'no object at "Nowhere"' });
+  assert.deepEqual(await dump('weather'), { error: 'unknown dump "weather"' });
+  assert.equal(await run('frames 1\njump'), 'script:2: unknown command "jump"');
+});
+
 test('a tap on start shows the play panel', async () => {
   const r = await page.evaluate(() => window.runtoss.rect('Canvas/StartScreen/Start'));
   assert.ok(r, 'the start button has a rectangle');
