@@ -1,5 +1,6 @@
 #include "rewards/CoinCountUp.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -44,9 +45,10 @@ bool CoinCountUp::stepCount(StepRule rule) {
 }
 
 std::string CoinCountUp::coinText(double coins) {
-    if (std::isfinite(coins) && coins == std::floor(coins) && std::fabs(coins) < 9e15)
-        return rt::formatInt(static_cast<long long>(coins));
-    return rt::formatFloat(static_cast<float>(coins));
+    // A fraction (or a NaN) is shown as it is; a whole count is held inside 32 bits as the wallet is,
+    // so that a label read back every frame always reads.
+    if (!(coins == std::floor(coins))) return rt::formatFloat(static_cast<float>(coins));
+    return rt::formatInt(static_cast<long long>(std::clamp(coins, double{INT_MIN}, double{INT_MAX})));
 }
 
 int CoinCountUp::addCoins(int wallet, long long delta) {

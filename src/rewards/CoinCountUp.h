@@ -36,7 +36,7 @@ protected:
     bool stepCount(StepRule rule);
 
     // A count shown as a wallet number. Labels are parsed back as whole numbers, so a whole float is
-    // written without an exponent (1000000, never 1e+06).
+    // written without an exponent (1000000, never 1e+06) and held inside 32 bits.
     static std::string coinText(double coins);
     // The wallet after adding `delta` coins, held inside 32 bits instead of wrapping around.
     static int addCoins(int wallet, long long delta);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,15 @@ TEST_F(ChestTest, TheLastKeyPaysTheWholeHaulAtOnceThenCountsItOverAndShowsTheSta
     frames(1);
     EXPECT_FALSE(chest->starImg->activeSelf());
     EXPECT_TRUE(chest->contBtn->activeSelf());
+}
+
+TEST_F(ChestTest, ACountPastTheIntegerLimitStopsAtIt) {
+    setWallet(INT_MAX - 3);
+    frames(1);
+    EXPECT_TRUE(call(*chest, "winCoin", 100));
+    frames(25);
+    EXPECT_EQ(chest->totCoinTx->text, std::to_string(INT_MAX));
+    EXPECT_EQ(loggedProblems(), 0u);
 }
 
 TEST_F(ChestTest, OpeningsAfterTheLastKeyPayNothing) {

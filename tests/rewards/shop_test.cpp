@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 
 #include "rewards/ShopManager.h"
@@ -71,6 +72,18 @@ TEST_F(ShopTest, LabelsStayWholeNumbersTheShopCanReadBack) {
     EXPECT_EQ(shop->totalCoin->text, "1000000");
     frames(2);
     EXPECT_EQ(shop->oldCoin, 1000000);
+    EXPECT_EQ(loggedProblems(), 0u);
+}
+
+// A wallet at the bottom of 32 bits counted further down stops there instead of writing a label the
+// shop cannot read back, which would log an error every frame.
+TEST_F(ShopTest, ACountPastTheIntegerLimitStopsAtIt) {
+    setWallet(INT_MIN + 3);
+    frames(1);
+    EXPECT_TRUE(call(*shop, "loseCoin", 100));
+    frames(25);
+    EXPECT_EQ(shop->totalCoin->text, std::to_string(INT_MIN));
+    EXPECT_EQ(shop->oldCoin, INT_MIN);
     EXPECT_EQ(loggedProblems(), 0u);
 }
 
