@@ -143,6 +143,12 @@ void PhysicsSystem::sceneUnloading(World&) {
     bodies_.clear();
 }
 
+PhysicsSystem::StepCounts PhysicsSystem::lastStepCounts() const {
+    StepCounts counts{constraints_.size(), 0};
+    for (const ContactConstraint& c : constraints_) counts.points += static_cast<size_t>(c.count);
+    return counts;
+}
+
 bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
     return castRay(scene_, world, origin, direction, maxDistance, hit);
 }

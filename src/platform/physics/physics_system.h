@@ -32,6 +32,13 @@ public:
 
     bool raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit);
 
+    // What the last step gave the solver, for measuring: contact manifolds between solids and their
+    // points.
+    struct StepCounts {
+        size_t manifolds = 0, points = 0;
+    };
+    StepCounts lastStepCounts() const;
+
 private:
     // This step's colliders, tied to their bodies, with bounds over their travel and reach.
     void gather(const World& world, float dt);
