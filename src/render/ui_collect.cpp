@@ -6,6 +6,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "render/ad_overlay.h"
+#include "render/notice_overlay.h"
 #include "render/text_layout.h"
 
 namespace rt::render {
@@ -68,6 +69,7 @@ void collectUi(const World& world, const PointerState& pointer, UiBatch& out) {
     out.clear();
     for (const GameObject* root : world.roots()) walk(*root, 1, pointer, out);
     addAdverts(out);
+    addNotice(out);
 }
 
 } // namespace rt::render

@@ -1,6 +1,7 @@
 #include "platform/prefs/file_load.h"
 
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/prefs/file_commit.h"
 #include "platform/prefs/prefs_text.h"
 
@@ -45,6 +46,7 @@ CommitResult keepAside(FileOps& ops, const std::string& path, const std::string&
 LoadedPrefs repair(FileOps& ops, const std::string& path, const std::string& why, PrefMap kept,
                    const std::string* bytes) {
     const std::string damaged = path + " is damaged (" + why + ")";
+    postNotice(kept.empty() ? Notice::SaveReset : Notice::SaveRepaired);
     const std::optional<std::string> aside = freeDamagedName(ops, path);
     if (!aside) {
         logError("preferences: " + damaged + " and " + std::to_string(kMaxDamagedCopies) +

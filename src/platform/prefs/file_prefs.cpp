@@ -1,6 +1,7 @@
 #include "platform/prefs/file_prefs.h"
 
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/prefs/file_commit.h"
 #include "platform/prefs/file_load.h"
 #include "platform/prefs/prefs_text.h"
@@ -99,9 +100,11 @@ private:
         const CommitResult result =
             text.size() > kMaxPrefsBytes ? CommitResult{EFBIG, "size check"} : commitFile(ops_, path_, text);
         if (result.error != 0) {
-            if (!failing_)
+            if (!failing_) {
+                postNotice(Notice::CannotSave);
                 logError("preferences: cannot save " + path_ + " (" + result.step + ": " +
                          std::strerror(result.error) + "); changes are kept and saving will be retried");
+            }
             failing_ = true;
             return false;
         }
@@ -155,8 +158,10 @@ public:
 
 std::unique_ptr<Prefs> makeFilePrefs(const std::string& path, FileOps& ops, const FilePrefsOptions& options) {
     LoadedPrefs loaded = loadPrefsFile(ops, path);
-    if (!loaded.canSave)
+    if (!loaded.canSave) {
+        postNotice(Notice::CannotSave);
         return std::make_unique<Prefs>(std::move(loaded.entries), std::make_unique<UnsavedStorage>());
+    }
     PrefMap onDisk = loaded.entries;
     auto storage =
         std::make_unique<FileStorage>(ops, loaded.path, std::move(onDisk), loaded.rewrite, options);

@@ -4,6 +4,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_text.h"
 
@@ -70,6 +71,7 @@ constexpr int kMissing = -2;
 constexpr int kTooLarge = -3;
 
 void sayCannotSave() {
+    postNotice(Notice::CannotSave);
     logError(
         "preferences: progress cannot be saved (the browser's localStorage is missing, refused or full); "
         "playing on from memory");
@@ -161,6 +163,7 @@ std::unique_ptr<Prefs> makeBrowserPrefs(const std::string& key) {
     const int size = rt_prefs_web_size(key.c_str(), static_cast<int>(kMaxPrefsBytes));
     if (size == kMissing) return makeStore(key, {}, true, false);
     if (size == kTooLarge) {
+        postNotice(Notice::SaveReset);
         const bool kept = setAside(key, "larger than " + std::to_string(kMaxPrefsBytes) + " bytes");
         return makeStore(key, {}, kept, kept);
     }
@@ -171,6 +174,7 @@ std::unique_ptr<Prefs> makeBrowserPrefs(const std::string& key) {
     }
     ParsedPrefs parsed = parsePrefsText(*text);
     if (parsed.badLines == 0) return makeStore(key, std::move(parsed.entries), true, false);
+    postNotice(parsed.entries.empty() ? Notice::SaveReset : Notice::SaveRepaired);
     const bool kept = setAside(key, describeDamage(parsed));
     return makeStore(key, std::move(parsed.entries), kept, kept);
 }
