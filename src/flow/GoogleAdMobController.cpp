@@ -217,8 +217,15 @@ void GoogleAdMobController::extraBalls() {
 }
 
 void GoogleAdMobController::doubleCoins() {
-    rt::Text& label = *WinCoinScript::winCoinScript->gainedCoin;
-    long long doubled = 2LL * rt::parseInt(label.text);
+    WinCoinScript& win = *WinCoinScript::winCoinScript;
+    rt::Text& label = *win.gainedCoin;
+    const int offered = rt::parseInt(label.text);
+    // The claim has already read the offer: the advert pays the second half itself, never nothing.
+    if (win.claimed()) {
+        win.payMore(offered);
+        return;
+    }
+    long long doubled = 2LL * offered;
     if (doubled > INT_MAX || doubled < INT_MIN)
         throw rt::FormatError("the doubled coin amount " + rt::formatInt(doubled) + " does not fit");
     if (!coinsDoubled_) {

@@ -11,6 +11,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "player/CharacterControl.h"
+#include "rewards/ChestUI.h"
+#include "rewards/WinCoinScript.h"
 #include "round/Shooting.h"
 
 RT_CLASS(UIManager) {
@@ -63,7 +65,15 @@ void UIManager::awake() { ui = this; }
 
 void UIManager::start() { StartGameUI(); }
 
-void UIManager::update() { totalCoinText->text = rt::formatInt(rt::prefs().getInt(prefKeys::TotalCoin)); }
+void UIManager::update() {
+    // While the win reward or the chest counts on the wallet label, the label shows the count; the
+    // chest has paid the store in full before its count, so the stored total would jump ahead of it.
+    const rt::Text& wallet = *totalCoinText;
+    const WinCoinScript* win = WinCoinScript::winCoinScript.get();
+    const ChestUI* chest = ChestUI::chestUI.get();
+    if ((win && win->countsOn(wallet)) || (chest && chest->countsOn(wallet))) return;
+    totalCoinText->text = rt::formatInt(rt::prefs().getInt(prefKeys::TotalCoin));
+}
 
 void UIManager::switchTo(Panel shown) {
     for (Panel p : kSwitchedPanels) (this->*p)->setActive(p == shown);

@@ -7,6 +7,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
+#include "rewards/ChestKeys.h"
 
 namespace {
 constexpr float kFirstProgress = 2.5f; // percent, the progress of a fresh installation
@@ -36,6 +37,7 @@ RT_CLASS(BoxBar) {
     cls.field("ballSkin1", &BoxBar::ballSkin1);
     cls.field("ballSkin2", &BoxBar::ballSkin2);
     cls.field("ballSkin3", &BoxBar::ballSkin3);
+    cls.field("giftText", &BoxBar::giftText);
     cls.op("GetValue", &BoxBar::GetValue);
 }
 
@@ -76,7 +78,18 @@ void BoxBar::update() {
         backing().setEnabled(false);
         OpenBox->setActive(true);
         control = false;
+        giveGift();
     }
+}
+
+void BoxBar::giveGift() {
+    rt::Prefs& store = rt::prefs();
+    const int level = store.getInt(prefKeys::LevelText);
+    const bool due = store.getInt(prefKeys::GiftLevel) < level;
+    if (giftText) giftText->text = due ? "+" + rt::formatInt(chestKeys::kPerGift) : "";
+    if (!due) return;
+    store.setInt(prefKeys::GiftLevel, level);
+    chestKeys::earn(chestKeys::kPerGift);
 }
 
 rt::Image& BoxBar::backing() const {

@@ -1,5 +1,7 @@
 // The gift bar: a fill bar with a percent label that glides toward the gift progress handed to it and,
-// once the shown fill reaches 0.99, empties and shows the opened gift box.
+// once the shown fill reaches 0.99, empties and shows the opened gift box. The opened gift gives the
+// player three chest keys, shown on `giftText`; one gift per level number, so a bar that opens again
+// when the scene is loaded again at the same level gives nothing twice.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@ public:
     rt::ObjectRef ball;
     rt::Sprite skin1, skin2, skin3;
     std::string ballSkin1, ballSkin2, ballSkin3; // material names
+    rt::Ref<rt::Text> giftText;                  // what the opened gift gave; empty when nothing
 
     void awake() override;
     void start() override;
@@ -39,4 +42,6 @@ public:
 private:
     // The backing image on the bar's own object, lit while the bar fills.
     rt::Image& backing() const;
+    // Gives the opened gift's keys, once per level number.
+    void giveGift();
 };

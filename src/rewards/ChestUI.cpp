@@ -1,5 +1,7 @@
 #include "rewards/ChestUI.h"
 
+#include <algorithm>
+
 #include "flow/PrefKeys.h"
 #include "flow/SceneNames.h"
 #include "platform/core/engine.h"
@@ -7,6 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
+#include "rewards/ChestKeys.h"
 
 namespace {
 constexpr double kStarSeconds = 2.0;
@@ -54,6 +57,12 @@ void ChestUI::start() {
     oldCoin = rt::parseInt(totCoinTx->text);
     for (auto& label : coinQuantities)
         label->text = rt::formatInt(CoinCountUp::kStep * rand.range(kLowestDraw, kHighestDraw + 1));
+
+    const auto icons = static_cast<int>(keyList.size());
+    firstKey_ = icons - std::min(icons, chestKeys::held());
+    for (int k = 0; k < firstKey_; ++k) keyList[static_cast<size_t>(k)]->setActive(false);
+    i = firstKey_;
+    if (firstKey_ == icons) contBtn->setActive(true);
 }
 
 void ChestUI::update() {
@@ -89,6 +98,7 @@ void ChestUI::openChest() {
     if (static_cast<size_t>(i) < keyList.size()) return;
 
     starImg->setActive(true);
+    chestKeys::spend(i - firstKey_);
     rt::prefs().setInt(prefKeys::TotalCoin, addCoins(rt::prefs().getInt(prefKeys::TotalCoin), gainedCoin));
     winCoin(gainedCoin);
     startRoutine(WaitScene());

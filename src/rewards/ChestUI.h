@@ -1,6 +1,10 @@
 // The chest panel: every chest hides 25 to 100 coins; each opening spends a key and adds its chest's
 // coins to the haul, and spending the last key pays the whole haul into the wallet at once, shows a
 // star and counts the haul over onto the wallet label.
+//
+// The keys on the panel are the ones the player holds (chestKeys, earned by play), up to one per key
+// icon; the icons of keys not held start spent. With no key held there is nothing to open, and the
+// continue button shows at once.
 #pragma once
 
 #include <vector>
@@ -40,9 +44,12 @@ public:
     void ChestReset();
 
 private:
+    const rt::Text* walletLabel() const override { return totCoinTx.get(); }
     // Whether the next key can be spent: one is left and it is shown.
     bool keyReady() const;
     rt::Routine WaitScene();
+
+    int firstKey_ = 0; // the first key icon this visit holds a key for
 
     // Seeded once per panel from the game's random source (the clock, or the driver's --seed), so the
     // chests hold new amounts at every load of the scene.

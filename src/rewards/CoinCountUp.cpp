@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "platform/core/text.h"
+#include "platform/ui/text_label.h"
+
+bool CoinCountUp::countsOn(const rt::Text& label) const {
+    return control && isActiveAndEnabled() && walletLabel() == &label;
+}
 
 void CoinCountUp::startCount(int amount) {
     newCoin = amount;

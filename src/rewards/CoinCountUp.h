@@ -8,6 +8,10 @@
 
 #include "platform/core/component.h"
 
+namespace rt {
+class Text;
+} // namespace rt
+
 class CoinCountUp : public rt::Component {
 public:
     static constexpr int kStep = 5; // coins per frame
@@ -19,7 +23,14 @@ public:
     float lowCount = 0;   // coins still to count
     bool control = false; // a count is running
 
+    // Whether a count is running and shown on `label`: while it is, the label is the count's to
+    // write, and whoever else keeps it equal to the stored wallet leaves it alone.
+    bool countsOn(const rt::Text& label) const;
+
 protected:
+    // The wallet label this display counts on.
+    virtual const rt::Text* walletLabel() const = 0;
+
     // Which test decides that one more step is due.
     enum class StepRule {
         Remaining,  // newCoin != 0 and lowCount >= 1; the step takes 5 off newCoin (win reward)

@@ -67,6 +67,8 @@ void NewShopManager::update() {
     }
 }
 
+const rt::Text* NewShopManager::walletLabel() const { return totalCoin.get(); }
+
 void NewShopManager::PlayerPrefButtons() {
     const rt::Prefs& store = rt::prefs();
     for (size_t i = 0; i < buyButtons.size(); ++i) {

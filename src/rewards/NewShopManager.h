@@ -38,6 +38,7 @@ public:
     void loseCoin(int value);
 
 private:
+    const rt::Text* walletLabel() const override;
     // Whether `itemId` names an item of every list; logs the refused call when not.
     bool knownItem(int itemId, const char* operation) const;
 

@@ -40,15 +40,34 @@ void ShopManager::start() { totalCoin->text = rt::formatInt(rt::prefs().getInt(p
 
 void ShopManager::update() {
     oldCoin = rt::parseInt(totalCoin->text);
+    // A count started by loseCoin alone shows on the offer's price label.
+    rt::Text& shown = counting_ ? *counting_ : *priceText;
     if (control) {
         if (stepCount(StepRule::BelowTarget)) {
-            priceText->text = coinText(lowCount);
+            shown.text = coinText(lowCount);
             totalCoin->text = coinText(static_cast<double>(tempCoin) - coinCount);
+            for (CountedLabel& c : counted_)
+                if (c.label.id() == counting_.id()) c.left = shown.text;
         } else if (button) {
             button->gameObject().setActive(false);
         }
     }
-    if (button && rt::parseInt(priceText->text) > rt::parseInt(totalCoin->text)) button->interactable = false;
+    if (button && rt::parseInt(shown.text) > rt::parseInt(totalCoin->text)) button->interactable = false;
+}
+
+const rt::Text* ShopManager::walletLabel() const { return totalCoin.get(); }
+
+rt::Ref<rt::Text> ShopManager::priceLabel(size_t id) const {
+    return id < priceTexts.size() ? priceTexts[id] : priceText;
+}
+
+bool ShopManager::priceOf(const rt::Ref<rt::Text>& label, int& price) const {
+    for (const CountedLabel& c : counted_)
+        if (c.label.id() == label.id() && c.left == label->text) {
+            price = c.price;
+            return true;
+        }
+    return rt::tryParseInt(label->text, price);
 }
 
 void ShopManager::buy(int id) {
@@ -61,8 +80,9 @@ void ShopManager::buy(int id) {
         rt::logWarning("ShopManager.buy: the last purchase is still being counted");
         return;
     }
+    const rt::Ref<rt::Text> label = priceLabel(static_cast<size_t>(id));
     int price = 0;
-    const bool priced = rt::tryParseInt(priceText->text, price);
+    const bool priced = priceOf(label, price);
     const int wallet = rt::prefs().getInt(prefKeys::TotalCoin);
     if (priced && (price < 0 || price > wallet)) {
         rt::logWarning("ShopManager.buy: " + std::to_string(price) +
@@ -73,7 +93,10 @@ void ShopManager::buy(int id) {
     button = buyButtons[static_cast<size_t>(id)];
     mainCustomImage->sprite = customImages[static_cast<size_t>(id)]->sprite;
     boughtScreen->setActive(true);
-    if (!priced) throw rt::FormatError("price \"" + priceText->text + "\" is not a whole number");
+    if (!priced) throw rt::FormatError("price \"" + label->text + "\" is not a whole number");
+    counting_ = label;
+    std::erase_if(counted_, [&](const CountedLabel& c) { return c.label.id() == label.id(); });
+    counted_.push_back({label, price, label->text});
     loseCoin(price);
     rt::prefs().setInt(prefKeys::TotalCoin, addCoins(wallet, -static_cast<long long>(price)));
 }

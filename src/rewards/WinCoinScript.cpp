@@ -56,6 +56,17 @@ void WinCoinScript::Gain() {
     winCoin(coins);
 }
 
+void WinCoinScript::payMore(int coins) {
+    if (coins <= 0) return;
+    if (control) {
+        newCoin = addCoins(newCoin, coins);
+        lowCount += static_cast<float>(coins);
+    } else {
+        winCoin(coins);
+    }
+    amount->text = "+" + rt::formatInt(static_cast<long long>(newCoin));
+}
+
 void WinCoinScript::winCoin(int value) {
     mainCount = oldCoin;
     startCount(value);

@@ -25,6 +25,14 @@ public:
     // Pays `value` coins with the same count, without the "+" label.
     void winCoin(int value);
 
+    // Whether this showing's reward has been claimed.
+    bool claimed() const { return claimed_; }
+    // Pays `coins` more on top of a claimed reward: onto the running count, or as a new count of its
+    // own once the first has ended. A doubling advert that finishes after the claim pays this way.
+    void payMore(int coins);
+
 private:
+    const rt::Text* walletLabel() const override { return totCoinTx.get(); }
+
     bool claimed_ = false;
 };

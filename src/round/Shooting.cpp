@@ -15,6 +15,7 @@
 #include "platform/ui/text_label.h"
 #include "player/CharacterControl.h"
 #include "rewards/BoxBar.h"
+#include "rewards/ChestKeys.h"
 #include "round/HitBall.h"
 
 rt::Ref<Shooting> Shooting::shooting;
@@ -104,6 +105,7 @@ void Shooting::onCollisionEnter(rt::GameObject& other) {
         if (allowIncrease) {
             allowIncrease = false;
             IncreaseBar();
+            chestKeys::earn(chestKeys::kPerWin);
         }
     }
     hitsText->text = "Hits : " + std::to_string(obstacleCount - successfulHit);

@@ -190,7 +190,8 @@ def play_screen():
     tally_count = comp("SceneEvent",
                        onShown=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "SetTotalCount", 1)])
     p = panel("PlayScreen",
-                 slider("Progress", 0, 850, 800, 40),
+                 # Narrow enough that the wallet's coin icon at the top right stays clear of its end.
+                 slider("Progress", 0, 850, 540, 40),
                  label("ProgressText", 0, 800, "% 0", size=40, w=300),
                  label("LevelText", 0, 920, "1", size=56),
                  label("BallsText", -300, 760, "Balls : 0", size=48, w=400),
@@ -216,23 +217,30 @@ def win_screen():
                  image("StarAnim", 0, 380, 300, 300, "StarCoin"),
                  image("StarFX", 0, 380, 420, 420, "GlowCircle", color=[1, 0.9, 0.3, 0.35]),
                  label("Amount", 0, 160, "50", size=110),
-                 label("Gained", 0, 40, "50", size=56, active=False),
+                 # The coin panel: shown by the claim, it carries the amount being paid while it counts.
+                 obj("CoinPanel", image("Icon", -110, 0, 64, 64, "Coin"),
+                     label("Gained", 30, 0, "", size=64, w=240, color=(1, 0.85, 0.3, 1)),
+                     active=False, comps=[rect(0, 40, 400, 90)]),
                  obj("GiftBar",
                      image("Back", 0, 0, 700, 60, "Bar", color=[0.15, 0.15, 0.2, 1]),
                      image("Fill", 0, 0, 700, 60, "Bar", color=[1, 0.75, 0.2, 1], fill=0.0, filled=True),
                      label("Percent", 0, 0, "%0", size=44),
                      image("CloseBox", 420, 0, 110, 110, "GiftChestClosed"),
-                     image("OpenBox", 420, 0, 110, 110, "GiftChestOpen", active=False),
+                     image("OpenBox", 420, 0, 110, 110, "GiftChestOpen", active=False,
+                           children=[image("Key", -20, -95, 56, 56, "Key"),
+                                     label("Gift", 35, -95, "", size=44, w=100)]),
                      comps=[rect(0, -120, 700, 60)]),
                  button("Claim", 0, -330, 520, 140, "CLAIM",
+                        # The claim withdraws the doubling offer: the reward it would double is paid.
                         [bind("Canvas/WinScreen", "WinCoinScript", "Gain"), hide("Canvas/WinScreen/Claim"),
+                         hide("Canvas/WinScreen/AdDouble"), show("Canvas/WinScreen/CoinPanel"),
                          sound("ButtonClip")]),
                  button("AdDouble", 0, -500, 520, 130, "x2 COINS",
                         [bind("Ads", "GoogleAdMobController", "ShowRewardedAd"), hide("Canvas/WinScreen/AdDouble")],
                         color=(0.95, 0.55, 0.1, 1)),
                  button("Continue", 0, -680, 520, 140, "CONTINUE",
                         [bind("Canvas", "UIManager", "NextScene"), hide("Canvas/WinScreen/Continue"),
-                         show("Canvas/WinScreen/Claim"), sound("ButtonClip")],
+                         sound("ButtonClip")],
                         color=(0.25, 0.75, 0.35, 1)))
 
 
@@ -257,12 +265,14 @@ def chest_screen():
                               show(f"Canvas/ChestScreen/Chest{i}/Amount"), sound("ChestClip")],
                              color=(0.6, 0.4, 0.2, 1)))
         chests[-1]["children"].append(label("Amount", 0, 0, "0", size=64, active=False))
-    keys = [image(f"Key{i}", -120 + 120 * i, 760, 90, 90, "Key") for i in range(3)]
+    keys = [image(f"Key{i}", -120 + 120 * i, 640, 90, 90, "Key") for i in range(3)]
     screen = panel("ChestScreen",
-                   label("Title", 0, 880, "OPEN 3 CHESTS", size=80),
+                   label("Title", 0, 770, "A CHEST FOR EVERY KEY", size=72),
+                   label("Hint", 0, -400, "WIN A LEVEL: +1 KEY", size=44, color=(1, 1, 1, 0.8)),
                    *keys, *chests,
-                   label("Haul", 0, -560, "0", size=80),
-                   image("Star", 0, -560, 240, 240, "StarCoin", active=False),
+                   # The star sits beside the haul, never over it: the haul counts down under it.
+                   image("Star", -230, -560, 150, 150, "StarCoin", active=False),
+                   label("Haul", 0, -560, "0", size=80, w=300),
                    button("Leave", 0, -760, 520, 140, "CONTINUE",
                           [bind("Canvas/ChestScreen", "ChestUI", "ChestReset")], active=False,
                           color=(0.25, 0.75, 0.35, 1)))
@@ -277,7 +287,11 @@ def chest_screen():
 def canvas():
     win = win_screen()
     win["components"].append(comp("WinCoinScript", gainedCoin=ref("Canvas/WinScreen/Amount"),
-                                  totCoinTx=ref("Canvas/TopBar/Coins"), amount=ref("Canvas/WinScreen/Gained")))
+                                  totCoinTx=ref("Canvas/TopBar/Coins"),
+                                  amount=ref("Canvas/WinScreen/CoinPanel/Gained")))
+    # Every showing of the win panel offers a fresh claim; the last one's coin panel is put away.
+    win["components"].append(comp("SceneEvent", onShown=[show("Canvas/WinScreen/Claim"),
+                                                         hide("Canvas/WinScreen/CoinPanel")]))
     ui = comp("UIManager", levelNo=ref("Canvas/PlayScreen/LevelText"),
               startScreen=ref("Canvas/StartScreen"), playScreen=ref("Canvas/PlayScreen"),
               winScreen=ref("Canvas/WinScreen"), loseScreen=ref("Canvas/LoseScreen"),
@@ -290,12 +304,13 @@ def canvas():
     start = panel("StartScreen",
                   label("Title", 0, 560, "RUNTOSS", size=150),
                   label("Hint", 0, 300, "HOLD TO RUN - DRAG TO THROW", size=48),
-                  button("Start", 0, -200, 600, 170, "TAP TO PLAY",
+                  # The buttons leave the runner, who stands low on the left, in sight.
+                  button("Start", 0, 60, 600, 170, "TAP TO PLAY",
                          [bind("Canvas", "UIManager", "PlayGameUI"), hide("Ball"), sound("ButtonClip")],
                          color=(0.25, 0.75, 0.35, 1)),
-                  button("Chests", -260, -520, 400, 130, "CHESTS", [bind("Canvas", "UIManager", "ChestGameUI")],
+                  button("Chests", -260, -690, 400, 130, "CHESTS", [bind("Canvas", "UIManager", "ChestGameUI")],
                          color=(0.6, 0.4, 0.2, 1)),
-                  button("Levels", 260, -520, 400, 130, "LEVEL", [bind("Canvas", "UIManager", "LevelGameUI")]),
+                  button("Levels", 260, -690, 400, 130, "LEVEL", [bind("Canvas", "UIManager", "LevelGameUI")]),
                   active=True, color=(0, 0, 0, 0.25))
     level = panel("LevelScreen",
                   label("Title", 0, 400, "NEXT LEVEL", size=96),
@@ -310,7 +325,7 @@ def canvas():
         comp("BoxBar", Bar=ref("Canvas/WinScreen/GiftBar/Fill"), CloseBox=ref("Canvas/WinScreen/GiftBar/CloseBox"),
              OpenBox=ref("Canvas/WinScreen/GiftBar/OpenBox"), percentText=ref("Canvas/WinScreen/GiftBar/Percent"),
              backImage=ref("Canvas/WinScreen/GiftBar/Back"), frontImage=ref("Canvas/WinScreen/GiftBar/Fill"),
-             fill=0.0, lerpSpeed=2.0)])
+             giftText=ref("Canvas/WinScreen/GiftBar/OpenBox/Gift"), fill=0.0, lerpSpeed=2.0)])
     return obj("Canvas", gift, loading, start, play_screen(), win, lose_screen("LoseScreen", "AdRevive", "OUT OF HEALTH"),
                lose_screen("LoseScreen2", "AdBalls", "OUT OF BALLS"), chest_screen(), level,
                panel("PlayShootScreen", color=(0, 0, 0, 0)), top,
@@ -328,7 +343,7 @@ def game_objects():
                                  winAudio="win", loseAudio="lose", startAudio="start", chestAudio="chest",
                                  switchAudio="switch", swimAudio="swim", runAudio="run", bumpAudio="bump",
                                  hitAudio="hit", awardScreen=ref("Canvas/ChestScreen/Star"),
-                                 coinScreen=ref("Canvas/WinScreen/Gained"))]),
+                                 coinScreen=ref("Canvas/WinScreen/CoinPanel"))]),
         obj("Music", comps=[comp("AudioSource", clip="music", loop=True, volume=0.5),
                             comp("MusicSettings", audioData=ref("Music"))]),
         obj("Ads", comps=[comp("GoogleAdMobController"), comp("Analityc")]),
@@ -361,11 +376,11 @@ def loading_scene():
     ]}
 
 
-def shop_items(prefix, count, prices, with_use):
+def shop_items(prefix, pictures, prices, with_use):
     items = []
-    for i in range(count):
+    for i, picture in enumerate(pictures):
         x, y = -300 + 300 * (i % 3), 200 - 420 * (i // 3)
-        kids = [image("Picture", 0, 60, 200, 200, f"Skin{i}"), label("Price", 0, -80, str(prices[i]), size=48)]
+        kids = [image("Picture", 0, 60, 200, 200, picture), label("Price", 0, -80, str(prices[i]), size=48)]
         kids.append(button("Buy", 0, -150, 220, 90, "BUY", [bind(f"Canvas/{prefix}", "NewShopManager" if with_use
                                                                   else "ShopManager", "buy", i)], size=44))
         if with_use:
@@ -385,15 +400,20 @@ def home_panel():
                  active=True, color=(0.1, 0.12, 0.2, 1))
 
 
+# The single-item shop's wares: balls, by their pictures.
+BALLS = ["BallGold", "BallSky", "BallLeaf"]
+
+
 def shop_panel():
-    p = panel("Shop", label("Title", 0, 800, "SHOP", size=110), image("Main", 0, 560, 260, 260, "Skin0"),
-              *shop_items("Shop", 3, [150, 150, 150], False),
+    p = panel("Shop", label("Title", 0, 800, "SHOP", size=110), image("Main", 0, 560, 260, 260, BALLS[0]),
+              *shop_items("Shop", BALLS, [100, 150, 250], False),
               obj("Bought", label("Text", 0, 0, "BOUGHT!", size=80), active=False, comps=[rect(0, -600, 600, 120)]),
               button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Shop")]))
     p["components"].append(comp(
         "ShopManager", mainCustomImage=ref("Canvas/Shop/Main"), boughtScreen=ref("Canvas/Shop/Bought"),
         totalCoin=ref("Canvas/TopBar/Coins"),
         priceText=ref("Canvas/Shop/Item0/Price"),
+        priceTexts=[ref(f"Canvas/Shop/Item{i}/Price") for i in range(3)],
         customImages=[ref(f"Canvas/Shop/Item{i}/Picture") for i in range(3)],
         buyButtons=[ref(f"Canvas/Shop/Item{i}/Buy") for i in range(3)]))
     return p
@@ -402,7 +422,7 @@ def shop_panel():
 def skins_panel():
     prices = [100, 200, 300, 400, 500, 750]
     p = panel("Skins", label("Title", 0, 800, "SKINS", size=110), image("Main", 0, 560, 260, 260, "Skin0"),
-              *shop_items("Skins", 6, prices, True),
+              *shop_items("Skins", [f"Skin{i}" for i in range(6)], prices, True),
               button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Skins")]))
     p["components"].append(comp(
         "NewShopManager", mainCustomImage=ref("Canvas/Skins/Main"), totalCoin=ref("Canvas/TopBar/Coins"),
