@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "host/bridge_web.h"
 #include "host/driver.h"
 #include "host/game_setup.h"
 #include "host/json_writer.h"
@@ -151,7 +152,8 @@ EMSCRIPTEN_KEEPALIVE void rt_page_context(int restored) {
 namespace {
 
 EM_BOOL onAnimationFrame(double now, void*) {
-    if (page.hidden || page.contextLost) {
+    host::silenceWhileBridgeSays(*page.engine);
+    if (page.hidden || page.contextLost || host::bridgeHoldsGame(*page.engine)) {
         page.lastFrame = -1;
         return EM_TRUE;
     }
@@ -162,6 +164,7 @@ EM_BOOL onAnimationFrame(double now, void*) {
     page.renderer->setSurfaceSize(page.width, page.height);
     page.engine->displayFrame(seconds);
     ++page.frames;
+    host::tellBridge(*page.engine);
     return EM_TRUE;
 }
 
@@ -261,6 +264,7 @@ bool start() {
     if (!page.renderer) return false;
     page.driver =
         std::make_unique<host::Driver>(*page.engine, host::DriverOptions{}, [](const std::string&) {});
+    host::connectBridge(*page.engine);
 
     rt_page_listen();
     fitCanvas();
@@ -270,11 +274,15 @@ bool start() {
 
 } // namespace
 
+// The game starts once a publishing bridge's storage has given the save back (at once without one);
+// main returns meanwhile and the page's loop takes over.
 int main() {
-    try {
-        return start() ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "runtoss: the game cannot start: %s\n", e.what());
-        return 1;
-    }
+    host::beginBridge(kPrefsKey, [] {
+        try {
+            if (!start()) std::fprintf(stderr, "runtoss: the game cannot start\n");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "runtoss: the game cannot start: %s\n", e.what());
+        }
+    });
+    return 0;
 }

@@ -1,6 +1,8 @@
 // The browser back end: the whole store as one localStorage item in the text form of prefs_text.h.
 // localStorage can be missing (some embedded views), refused (private mode) or full; every call is
-// guarded in JavaScript, and then the game plays on from memory.
+// guarded in JavaScript, and then the game plays on from memory. A page may put a storage of its own
+// with localStorage's getItem and setItem in globalThis.rtPageStorage before the game starts (a web
+// portal's saves, for instance); the store then keeps its item there.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/core/log.h"
@@ -19,7 +21,7 @@
 // -3 when it is longer than `limit`.
 EM_JS(int, rt_prefs_web_size, (const char* key, int limit), {
     try {
-        var text = globalThis.localStorage.getItem(UTF8ToString(key));
+        var text = (globalThis['rtPageStorage'] || globalThis.localStorage).getItem(UTF8ToString(key));
         if (text == null) return -2;
         var size = lengthBytesUTF8(text);
         return size > limit ? -3 : size;
@@ -32,7 +34,7 @@ EM_JS(int, rt_prefs_web_size, (const char* key, int limit), {
 // or -1.
 EM_JS(int, rt_prefs_web_read, (const char* key, char* out, int capacity), {
     try {
-        var text = globalThis.localStorage.getItem(UTF8ToString(key));
+        var text = (globalThis['rtPageStorage'] || globalThis.localStorage).getItem(UTF8ToString(key));
         return text == null ? -1 : stringToUTF8(text, out, capacity + 1);
     } catch (e) {
         return -1;
@@ -42,7 +44,7 @@ EM_JS(int, rt_prefs_web_read, (const char* key, char* out, int capacity), {
 // 1 when stored; 0 when localStorage refused (quota, private mode) or is missing.
 EM_JS(int, rt_prefs_web_write, (const char* key, const char* text), {
     try {
-        globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        (globalThis['rtPageStorage'] || globalThis.localStorage).setItem(UTF8ToString(key), UTF8ToString(text));
         return 1;
     } catch (e) {
         return 0;
@@ -52,7 +54,7 @@ EM_JS(int, rt_prefs_web_write, (const char* key, const char* text), {
 // Copies item `from` to `to` inside JavaScript, so a damaged item is kept exactly, whatever it holds.
 EM_JS(int, rt_prefs_web_copy, (const char* from, const char* to), {
     try {
-        var storage = globalThis.localStorage;
+        var storage = (globalThis['rtPageStorage'] || globalThis.localStorage);
         var text = storage.getItem(UTF8ToString(from));
         if (text == null) return 0;
         storage.setItem(UTF8ToString(to), text);

@@ -1,0 +1,23 @@
+// The publishing bridge (bridge_web.js): a web portal's SDK, reached through window.runtossHost, shows
+// the adverts, keeps the saves and is told the game's moments. Without a bridge nothing changes.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/engine.h"
+
+namespace rt::host {
+
+// Reads the save through the bridge's storage where it has one, then calls `start` (at once without it).
+void beginBridge(const char* saveKey, std::function<void()> start);
+// Once the game runs: adverts through the bridge where it shows them, and the portal's mute and pause.
+void connectBridge(Engine& engine);
+// After each frame: the moments since the last one, told to the bridge.
+void tellBridge(Engine& engine);
+// No game step runs while this holds: an advert of the bridge's is on screen, or the portal paused.
+bool bridgeHoldsGame(Engine& engine);
+// Before each frame: the sound is off while the portal mutes the game or an advert of the bridge's is
+// on screen, and on again after.
+void silenceWhileBridgeSays(Engine& engine);
+
+} // namespace rt::host
