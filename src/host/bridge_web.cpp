@@ -15,7 +15,7 @@ int rt_bridge_has_ads();
 void rt_bridge_show_ad(const char* kind, int token);
 void rt_bridge_moment(const char* name);
 void rt_bridge_listen();
-void rt_bridge_silence(int silent);
+void rt_bridge_mute(int muted);
 }
 
 namespace rt::host {
@@ -30,7 +30,7 @@ struct Bridge {
     int nextToken = 1;
     bool portalPaused = false;
     bool portalMuted = false;
-    bool silent = false;
+    bool muted = false; // what the sound was last told
     MomentWatch moments;
 };
 
@@ -73,10 +73,9 @@ bool bridgeHoldsGame(Engine& engine) {
     return bridge.portalPaused || (n && n->presenting());
 }
 
-void silenceWhileBridgeSays(Engine& engine) {
-    const bool silent = bridge.portalMuted || bridgeHoldsGame(engine);
-    if (silent != bridge.silent) rt_bridge_silence(silent);
-    bridge.silent = silent;
+void followPortalMute() {
+    if (bridge.portalMuted != bridge.muted) rt_bridge_mute(bridge.portalMuted);
+    bridge.muted = bridge.portalMuted;
 }
 
 } // namespace rt::host

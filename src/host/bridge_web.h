@@ -14,10 +14,10 @@ void beginBridge(const char* saveKey, std::function<void()> start);
 void connectBridge(Engine& engine);
 // After each frame: the moments since the last one, told to the bridge.
 void tellBridge(Engine& engine);
-// No game step runs while this holds: an advert of the bridge's is on screen, or the portal paused.
+// The game is to be paused (no step, no sound): an advert of the bridge's is on screen, or the portal
+// paused it.
 bool bridgeHoldsGame(Engine& engine);
-// Before each frame: the sound is off while the portal mutes the game or an advert of the bridge's is
-// on screen, and on again after.
-void silenceWhileBridgeSays(Engine& engine);
+// The portal's mute, passed to the sound as it changes (before each frame).
+void followPortalMute();
 
 } // namespace rt::host

@@ -82,13 +82,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The page's sound off (and kept off against the touches that wake it) or on again.
-  rt_bridge_silence__deps: ['$rtAudio'],
-  rt_bridge_silence: function(silent) {
-    rtAudio.held = !!silent;
+  // The portal mutes the game's sound, or lets it play again unless the game is paused.
+  rt_bridge_mute__deps: ['$rtAudio'],
+  rt_bridge_mute: function(muted) {
+    rtAudio.muted = !!muted;
     if (!rtAudio.ctx) return;
-    if (silent) rtAudio.ctx.suspend();
-    else rtAudio.ctx.resume();
+    if (muted) rtAudio.ctx.suspend();
+    else if (!rtAudio.held) rtAudio.ctx.resume();
   },
 
   // Before the game starts: with the bridge's storage, the save item `key` is read through it and the

@@ -76,6 +76,10 @@ Vec2 toReference(double x, double y) {
                                       render::letterbox(page.width, page.height), page.height);
 }
 
+// The game pauses while the page is hidden and while the publishing bridge holds it (its advert, its
+// portal's pause).
+void followPause() { page.engine->setPaused(page.hidden || host::bridgeHoldsGame(*page.engine)); }
+
 // The kinds of pointer event page_web.js hands on, in its order.
 enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 
@@ -123,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE void rt_page_mouse(int kind, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void rt_page_hidden(int hidden) {
     page.hidden = hidden != 0;
-    page.engine->setPaused(page.hidden);
+    followPause();
     if (page.hidden) {
         // The page may never come back (a phone drops hidden tabs): keep the progress now.
         if (!prefs().flush()) logWarning("the preferences could not be saved when the page was hidden");
@@ -152,8 +156,9 @@ EMSCRIPTEN_KEEPALIVE void rt_page_context(int restored) {
 namespace {
 
 EM_BOOL onAnimationFrame(double now, void*) {
-    host::silenceWhileBridgeSays(*page.engine);
-    if (page.hidden || page.contextLost || host::bridgeHoldsGame(*page.engine)) {
+    host::followPortalMute();
+    followPause();
+    if (page.hidden || page.contextLost || page.engine->paused()) {
         page.lastFrame = -1;
         return EM_TRUE;
     }

@@ -67,7 +67,7 @@ async function openGame({ throwingStorage = false, saves = new Map() } = {}) {
     waitFor: (fn, arg, timeout = 90000) => page.waitForFunction(fn, arg, { timeout, polling: 100 }),
     async load() {
       await page.goto(url);
-      await game.waitFor(() => window.runtoss && window.runtoss.scene() === 'gLevelScene');
+      await game.waitFor(() => window.Module && Module.calledRun && window.runtoss.scene() === 'gLevelScene');
       await game.waitFor(() => window.runtoss.dump('panels').panels.startScreen);
       await game.waitFor(() => window.__calls.includes('loadingFinished'));
     },
@@ -166,7 +166,7 @@ test('a bridge storage that throws falls back to localStorage and says so once',
   const said = game.warnings.filter((w) => w.includes("host bridge's storage"));
   assert.equal(said.length, 1, said.join('\n'));
   await game.page.reload();
-  await game.waitFor(() => window.runtoss && window.runtoss.scene && window.runtoss.frames() > 0);
+  await game.waitFor(() => window.Module && Module.calledRun && window.runtoss.frames() > 0);
   assert.deepEqual((await game.dump('prefs')).prefs.Fallback, { type: 'int', value: 3 });
   await game.context.close();
 });

@@ -3,7 +3,9 @@
 // Browsers keep the context suspended until a gesture, so every touch, click or key asks it to run,
 // also after the system interrupted it (a call, the page hidden on a phone).
 mergeInto(LibraryManager.library, {
-  $rtAudio: {ctx: null, buffers: [], voices: {}, shots: [], held: false},
+  // `held`: the game is paused; `muted`: the page's host keeps the sound off. Either keeps the context
+  // suspended against the gestures that wake it.
+  $rtAudio: {ctx: null, buffers: [], voices: {}, shots: [], held: false, muted: false},
 
   rt_audio_open__deps: ['$rtAudio'],
   rt_audio_open: function() {
@@ -15,7 +17,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     var wake = function() {
-      if (!rtAudio.held && rtAudio.ctx.state != 'running') rtAudio.ctx.resume();
+      if (!rtAudio.held && !rtAudio.muted && rtAudio.ctx.state != 'running') rtAudio.ctx.resume();
     };
     ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
       document.addEventListener(type, wake, true);
@@ -98,7 +100,7 @@ mergeInto(LibraryManager.library, {
   rt_audio_suspend__deps: ['$rtAudio'],
   rt_audio_suspend: function(suspended) {
     rtAudio.held = !!suspended;
-    if (suspended) rtAudio.ctx.suspend();
+    if (suspended || rtAudio.muted) rtAudio.ctx.suspend();
     else rtAudio.ctx.resume();
   },
 
