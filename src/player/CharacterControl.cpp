@@ -215,11 +215,15 @@ void CharacterControl::onTriggerEnter(rt::GameObject& other) {
         finishControl = true;
         rt::prefs().setInt(prefKeys::LoseType, 1);
     } else if (other.compareTag(tags::SwimIn)) {
+        // A zone met again in the same state (a knock-back across its edge) must not sink the runner
+        // or change its speed twice; its body collider being a trigger is what swimming is.
+        if (playerModel->isTrigger) return;
         animator->setBool(animParams::Swim, true);
         gameObject().translate({0, -5, 0});
         playerModel->isTrigger = true;
         speedrun -= kSwimSpeedLoss;
     } else if (other.compareTag(tags::SwimOut)) {
+        if (!playerModel->isTrigger) return;
         animator->setBool(animParams::Swim, false);
         endSwimming();
     } else if (other.compareTag(tags::Engel)) {

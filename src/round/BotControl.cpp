@@ -85,11 +85,14 @@ void BotControl::onTriggerEnter(rt::GameObject& other) {
     if (other.compareTag(tags::Finish)) {
         finishControl = true;
     } else if (other.compareTag(tags::SwimIn)) {
+        // Met again in the same state, a zone changes nothing: no second sink, rise or speed change.
+        if (playerModel->isTrigger) return;
         animator->setBool(animParams::Swim, true);
         self.translate({0, -3, 0});
         playerModel->isTrigger = true;
         speedrun -= 3;
     } else if (other.compareTag(tags::SwimOut)) {
+        if (!playerModel->isTrigger) return;
         animator->setBool(animParams::Swim, false);
         self.translate({0, 5, 0});
         playerModel->isTrigger = false;

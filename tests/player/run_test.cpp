@@ -258,14 +258,18 @@ TEST(Swimming, InAndOutToggleTheBodyTheSpeedAndTheHeight) {
     EXPECT_TRUE(s.body->isTrigger);
     EXPECT_EQ(s.character->speedrun, 6);
     EXPECT_EQ(s.player->position(), (start + Vec3{0, -5, 0}));
+    // A zone met again in the same state (a knock-back across its edge) does nothing twice.
     s.character->onTriggerEnter(s.tagged("SwimIn"));
-    EXPECT_EQ(s.character->speedrun, 3);
-    EXPECT_EQ(s.player->position(), (start + Vec3{0, -10, 0}));
+    EXPECT_EQ(s.character->speedrun, 6);
+    EXPECT_EQ(s.player->position(), (start + Vec3{0, -5, 0}));
     s.character->onTriggerEnter(s.tagged("SwimOut"));
     EXPECT_FALSE(s.animator->getBool("Swim"));
     EXPECT_FALSE(s.body->isTrigger);
-    EXPECT_EQ(s.character->speedrun, 6);
-    EXPECT_EQ(s.player->position(), (start + Vec3{0, -2, 0}));
+    EXPECT_EQ(s.character->speedrun, 9);
+    EXPECT_EQ(s.player->position(), (start + Vec3{0, 3, 0}));
+    s.character->onTriggerEnter(s.tagged("SwimOut"));
+    EXPECT_EQ(s.character->speedrun, 9);
+    EXPECT_EQ(s.player->position(), (start + Vec3{0, 3, 0}));
 }
 
 TEST(Platforms, AContactCarriesTheRunnerUntilItEnds) {

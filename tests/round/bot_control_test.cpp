@@ -124,10 +124,14 @@ TEST_F(BotControlTest, SwimsLowerAndSlowerAndClimbsOutHigher) {
     EXPECT_EQ(bot->speedrun, 9);
     EXPECT_NEAR(stepOfOneFrame(), 2.7f, 1e-4);
 
-    // Entering twice without leaving is not bounded.
+    // A zone met again in the same state changes nothing.
+    bot->onTriggerEnter(out);
+    EXPECT_NEAR(self().position().y, y + 2, 1e-4);
+    EXPECT_EQ(bot->speedrun, 9);
     bot->onTriggerEnter(in);
     bot->onTriggerEnter(in);
-    EXPECT_EQ(bot->speedrun, 3);
+    EXPECT_NEAR(self().position().y, y - 1, 1e-4);
+    EXPECT_EQ(bot->speedrun, 6);
 }
 
 TEST_F(BotControlTest, StaysStillAfterItsFinish) {

@@ -9,7 +9,7 @@ The files are committed; run this after changing the layout here and commit what
 import os
 import sys
 
-from levels import FINISH_Z, PLAYER_X, TARGET_Z, THROWER_X, make_level
+from levels import FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
 from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
                        runner_animator, slider, trigger, when, write)
 
@@ -39,6 +39,14 @@ def host_animator():
                     [{"from": "Idle", "to": "Wave", "when": [when("Vandu", "greater", 0)]}])
 
 
+def feet(height):
+    """A small solid sole at the runner's lowest point, `height` below its origin. Under gravity it
+    stands the runner on the floor, and while swimming (the body collider a trigger) on the water:
+    the water lies as deep below the floor as the runner sinks and rises in all, so every crossing
+    ends at the height it began. It sits below the obstacles, which hit the body collider."""
+    return obj("Feet", pos=[0, -height + 1.5, 0], comps=[comp("SphereCollider", radius=1.5)])
+
+
 def character_model(material):
     return obj("Model", comps=[comp("SkinnedMeshRenderer", mesh="Character", material=material,
                                     blendShapes=["Smile", "Blink", "Frown"])])
@@ -58,8 +66,9 @@ def player():
                character_model("PlayerSkin"),
                obj("StepRayLower", pos=[0, -18, -8]),
                obj("StepRayUpper", pos=[0, -15, -8]),
+               feet(PLAYER_START[1] - FLOOR_TOP),
                tag="Player", pos=PLAYER_START, euler=[0, 180, 0],
-               comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
+               comps=[comp("Rigidbody", mass=1, useGravity=True, freezeRotation=True),
                       comp("CapsuleCollider", radius=6, height=38, center=[0, 1, 0], direction=1),
                       runner_animator(["Alive:bool", "Reset:bool"]),
                       comp("LineRenderer", material="AimIdle", width=3),
@@ -100,8 +109,9 @@ def ball():
 
 def opponent():
     return obj("Opponent", character_model("OpponentSkin"), obj("BallHolder", pos=[-36.28571, 0.4000015, 0]),
+               feet(BOT_START[1] - FLOOR_TOP),
                pos=BOT_START, euler=[0, 180, 0],
-               comps=[comp("Rigidbody", mass=1, useGravity=False, freezeRotation=True),
+               comps=[comp("Rigidbody", mass=1, useGravity=True, freezeRotation=True),
                       comp("CapsuleCollider", radius=6, height=38, center=[0, -2, 0], direction=1),
                       runner_animator(),
                       comp("BotControl", playerModel=ref("Opponent"))])

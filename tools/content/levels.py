@@ -14,6 +14,8 @@ FLOOR_TOP = 100.0
 START_Z, FINISH_Z, THROWER_FINISH_Z = 200.0, -1200.0, -1230.0
 TARGET_Z = -1600.0
 LANE_W = 70.0
+# Obstacles float just above the floor, clear of the runners' soles, and meet their bodies.
+OBSTACLE_BASE = FLOOR_TOP + 4
 
 
 def floor(name, x, z0, z1, width=LANE_W, tag="Floor", material="Ground", top=FLOOR_TOP):
@@ -21,12 +23,13 @@ def floor(name, x, z0, z1, width=LANE_W, tag="Floor", material="Ground", top=FLO
     return box(name, [x, top - 5, (z0 + z1) / 2], [width, 10, length], tag=tag, material=material)
 
 
-def lane_floor(prefix, x, waters, z_end):
-    """Floor pieces between the water stretches, the water itself and its two triggers."""
+def lane_floor(prefix, x, waters, z_end, depth):
+    """Floor pieces between the water stretches, the water itself and its two triggers. `depth` is how
+    far the water lies below the floor: what a runner of this lane sinks and rises in all."""
     parts, z = [], START_Z
     for i, (w0, w1) in enumerate(waters):
         parts.append(floor(f"{prefix}Floor{i}", x, z, w0))
-        parts.append(floor(f"{prefix}Water{i}", x, w0, w1, tag="Water", material="Water", top=FLOOR_TOP - 8))
+        parts.append(floor(f"{prefix}Water{i}", x, w0, w1, tag="Water", material="Water", top=FLOOR_TOP - depth))
         parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 2], [LANE_W, 60, 4], "SwimIn"))
         parts.append(trigger(f"{prefix}SwimOut{i}", [x, FLOOR_TOP + 20, w1 + 2], [LANE_W, 60, 4], "SwimOut"))
         z = w1
@@ -40,9 +43,9 @@ def slider_block(name, x, z, tag, kind, speed, distance, height=40, depth=10, ma
         # Start beside the lane so it sweeps right across it.
         side = 1 if kind == "leftright" else -1
         bx = x + side * (distance / 2)
-        pos, size = [bx, FLOOR_TOP + height / 2, z], [20, height, depth]
+        pos, size = [bx, OBSTACLE_BASE + height / 2, z], [20, height, depth]
     else:
-        pos, size = [x, FLOOR_TOP + height / 2, z], [LANE_W, height, depth]
+        pos, size = [x, OBSTACLE_BASE + height / 2, z], [LANE_W, height, depth]
     return box(name, pos, size, tag=tag, material=material,
                extra=[comp("Animations", type=kind, speed=speed, distance=distance)],
                body=rigidbody(gravity=False, kinematic=True))
@@ -119,8 +122,9 @@ def free_spots(waters, count, rng, lo=-80.0, hi=-1120.0, gap=90.0):
 def make_level(n):
     rng, engels, waters, platforms, kinds, speed = level_plan(n)
     parts = []
-    parts += lane_floor("", PLAYER_X, waters, FINISH_Z - 60)
-    parts += lane_floor("Bot", BOT_X, waters, FINISH_Z - 60)
+    # The player sinks 5 and rises 8 at the swim zones, the opponent runner sinks 3 and rises 5.
+    parts += lane_floor("", PLAYER_X, waters, FINISH_Z - 60, depth=8)
+    parts += lane_floor("Bot", BOT_X, waters, FINISH_Z - 60, depth=5)
     parts.append(floor("ThrowerFloor", THROWER_X, START_Z, THROWER_FINISH_Z - 60))
     parts.append(trigger("Finish", [PLAYER_X, FLOOR_TOP + 30, FINISH_Z], [240, 100, 6], "Finish"))
     parts.append(trigger("BotFinish", [BOT_X, FLOOR_TOP + 30, FINISH_Z], [120, 100, 6], "Finish"))
