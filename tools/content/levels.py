@@ -30,7 +30,9 @@ def lane_floor(prefix, x, waters, z_end, depth):
     for i, (w0, w1) in enumerate(waters):
         parts.append(floor(f"{prefix}Floor{i}", x, z, w0))
         parts.append(floor(f"{prefix}Water{i}", x, w0, w1, tag="Water", material="Water", top=FLOOR_TOP - depth))
-        parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 2], [LANE_W, 60, 4], "SwimIn"))
+        # A runner meets the zone with its sole already past the floor's edge, so the sink does not
+        # push it into the floor (which would throw it forward).
+        parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 10], [LANE_W, 60, 4], "SwimIn"))
         parts.append(trigger(f"{prefix}SwimOut{i}", [x, FLOOR_TOP + 20, w1 + 2], [LANE_W, 60, 4], "SwimOut"))
         z = w1
     parts.append(floor(f"{prefix}Floor{len(waters)}", x, z, z_end))
