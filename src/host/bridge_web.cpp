@@ -7,6 +7,7 @@
 
 #include "host/moments.h"
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/sdk/ad_network.h"
 
 extern "C" {
@@ -103,5 +104,8 @@ EMSCRIPTEN_KEEPALIVE void rt_bridge_portal(int what, int on) {
     (what == 0 ? rt::host::bridge.portalMuted : rt::host::bridge.portalPaused) = on != 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void rt_bridge_says(const char* text) { rt::logWarning(text ? text : ""); }
+EMSCRIPTEN_KEEPALIVE void rt_bridge_says(const char* text) {
+    rt::logWarning(text ? text : "");
+    rt::postNotice(rt::Notice::SavedHere);
+}
 }

@@ -30,6 +30,8 @@ const char* noticeText(Notice notice) {
         return "Your save was damaged; a fresh one was started";
     case Notice::SaveRepaired:
         return "Your save was damaged; what could be read was kept";
+    case Notice::SavedHere:
+        return "Progress is saved on this device only";
     }
     return "";
 }

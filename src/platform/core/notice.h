@@ -12,6 +12,7 @@ enum class Notice {
     CannotSave,   // the storage is missing, refused or full: the game plays on from memory
     SaveReset,    // the save was damaged and nothing of it could be read
     SaveRepaired, // the save was damaged; the values that could be read were kept
+    SavedHere,    // the page's host could not keep the save; this device keeps it instead
 };
 
 // The words the player sees.
