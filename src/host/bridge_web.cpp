@@ -57,7 +57,9 @@ void beginBridge(const char* saveKey, std::function<void()> start) {
 
 void connectBridge(Engine& engine) {
     if (ads::AdNetwork* n = network(engine); n && rt_bridge_has_ads())
-        n->setPresenter([](ads::AdKind kind, std::function<void(PresentedOutcome)> done) {
+        n->setPresenter([&engine](ads::AdKind kind, std::function<void(PresentedOutcome)> done) {
+            // A portal wants gameplay stopped before its advert: the panels may have just changed.
+            tellBridge(engine);
             const int token = bridge.nextToken++;
             bridge.answers[token] = std::move(done);
             rt_bridge_show_ad(portalKind(kind), token);

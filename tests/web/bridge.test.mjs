@@ -113,6 +113,9 @@ test('moments over a level won and a level lost, and the adverts the bridge show
   assert.ok((await game.dump('panels')).panels.loseScreen);
   assert.equal(await game.calls(),
     'loadingFinished gameplayStart gameplayStop happyMoment gameplayStart gameplayStop');
+  const all = await game.page.evaluate(() => window.__calls);
+  assert.equal(all.indexOf('showAd interstitial'), all.lastIndexOf('gameplayStop') + 1,
+    'gameplay stops before the advert');
 
   // Skipped: the lose panel stays. Never answered: a failed advert after the time-out, the game goes on.
   for (const answer of ['skipped', 'never']) {
