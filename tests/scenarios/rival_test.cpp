@@ -91,3 +91,30 @@ TEST(Rival, TheOpponentsShotTicksTheTallyOnEachOfTwoLevelsInARow) {
     EXPECT_EQ(components[3].at("component").at("x"), 0) << "no tick before the second shot";
     EXPECT_EQ(r.of("log")[0].at("errors"), nlohmann::json::array());
 }
+
+TEST(Rival, ALosingHitShowsTheLosePoseAndKeepsIt) {
+    // A hit with 0.4 of the bar left drains past the lose line while the bump is still asked for.
+    std::string script = "frames 1\nclick Canvas/StartScreen/Start\nframes 2\n"
+                         "set Canvas/PlayScreen/Health:Slider.value 0.4\n"
+                         "dump tag Engel\n";
+    SimRun probe = runSim(script);
+    ASSERT_EQ(probe.status, 0) << probe.describe();
+    const std::string obstacle = probe.of("tag").at(0).at("objects").at(0).at("path").get<std::string>();
+    script += "place " + obstacle + " -110 124 152\n";
+    for (int i = 0; i < 90; ++i) script += "frames 1\ndump animator Player\n";
+    SimRun r = runSim(script);
+    ASSERT_EQ(r.status, 0) << r.describe();
+
+    std::string poses;
+    bool lost = false;
+    for (const nlohmann::json& frame : r.of("animator")) {
+        const std::string state = frame.at("state").get<std::string>();
+        lost = lost || frame.at("parameters").at("Lose").get<bool>();
+        if (poses.empty() || poses.back() != state[0]) poses += state[0];
+        if (lost) {
+            EXPECT_EQ(state, "Lose") << "frame " << frame.at("frame");
+        }
+    }
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(poses, "BL") << "the bump, then the lose pose for good";
+}

@@ -142,7 +142,10 @@ def runner_animator(extra=()):
     params = ["Velocity:float"] + [f + ":bool" for f, _ in flags] + list(extra)
     states = [{"name": "Idle", "pose": "idle"}, {"name": "Run", "pose": "run", "blend": "Velocity"}]
     states += [{"name": f, "pose": pose} for f, pose in flags]
-    transitions = [{"from": "Any", "to": f, "when": [when(f, "true")]} for f, _ in flags]
+    # A pose is entered only while no pose before it in the list is asked for, so two flags that hold
+    # at once (a losing hit sets "Lose" and "Bump") show the first one and stay on it.
+    transitions = [{"from": "Any", "to": f, "when": [when(f, "true")] + [when(g, "false") for g, _ in flags[:i]]}
+                   for i, (f, _) in enumerate(flags)]
     transitions += [{"from": f, "to": "Idle", "when": [when(f, "false")]} for f, _ in flags]
     transitions += [{"from": "Idle", "to": "Run", "when": [when("Velocity", "greater", 0.01)]},
                     {"from": "Run", "to": "Idle", "when": [when("Velocity", "less", 0.01)]}]
