@@ -3,7 +3,10 @@
 // the first one after the scene was loaded.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "sim_run.h"
 #include "throw_script.h"
@@ -117,4 +120,63 @@ TEST(Rival, ALosingHitShowsTheLosePoseAndKeepsIt) {
     }
     EXPECT_TRUE(lost);
     EXPECT_EQ(poses, "BL") << "the bump, then the lose pose for good";
+}
+
+namespace {
+
+struct Vec {
+    double x, y, z;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec vec(const nlohmann::json& v) { return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()}; }
+
+// Where a world point falls through a camera of the reference 1080 x 1920 screen: x and y from -1 to 1
+// across the picture when it is in view. The camera's Euler angles turn y, then x.
+std::pair<double, double> throughCamera(const nlohmann::json& cameraDump, Vec point) {
+    const nlohmann::json& o = cameraDump.at("object");
+    const double pi = std::acos(-1.0);
+    const double pitch = o.at("euler")[0].get<double>() * pi / 180,
+                 yaw = o.at("euler")[1].get<double>() * pi / 180;
+    const Vec forward{std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    const Vec right{std::cos(yaw), 0, -std::sin(yaw)};
+    const Vec up{forward.y * right.z - forward.z * right.y, forward.z * right.x - forward.x * right.z,
+                 forward.x * right.y - forward.y * right.x};
+    const Vec d = point - vec(o.at("position"));
+    const double depth = dot(d, forward);
+    if (depth <= 0) return {9, 9};
+    const double halfHeight =
+        std::tan(o.at("components").at("Camera").at("fieldOfView").get<double>() * pi / 360);
+    return {dot(d, right) / depth / (halfHeight * 1080 / 1920), dot(d, up) / depth / halfHeight};
+}
+
+} // namespace
+
+TEST(Rival, TheRunCameraSeesTheOpponentBesideThePlayerAndAheadOfIt) {
+    // Along the course (z of the player) and from a little behind the player to 150 ahead of it; further
+    // behind, the body is under a camera that looks down from 185 behind the player.
+    const float courseAt[] = {152, -400, -1000};
+    const float ahead[] = {-30, 0, 50, 100, 150};
+    std::string script = "frames 1\n";
+    for (float z : courseAt)
+        for (float a : ahead)
+            script += "place Player -110 119.6 " + std::to_string(z) + "\nplace Opponent 144 122.4 " +
+                      std::to_string(z - a) + "\ndump object Player/Camera\ndump object Opponent\n";
+    SimRun r = runSim(script);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    auto dumps = r.of("object");
+    ASSERT_EQ(dumps.size(), 2 * std::size(courseAt) * std::size(ahead));
+    for (size_t i = 0; i < dumps.size(); i += 2) {
+        const nlohmann::json& opponent = dumps[i + 1].at("object");
+        SCOPED_TRACE(opponent.at("position").dump());
+        // The body is drawn where its capsule is: head, middle and feet should all be in the picture.
+        const Vec at = vec(opponent.at("position"));
+        const Vec centre = vec(opponent.at("components").at("CapsuleCollider").at("center"));
+        for (double rise : {-18.0, 0.0, 16.0}) {
+            // The opponent faces -z: its own x is the world's -x.
+            auto [x, y] = throughCamera(dumps[i], {at.x - centre.x, at.y + centre.y + rise, at.z - centre.z});
+            EXPECT_LE(std::abs(x), 0.95) << "rise " << rise;
+            EXPECT_LE(std::abs(y), 0.95) << "rise " << rise;
+        }
+    }
 }

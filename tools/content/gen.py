@@ -9,7 +9,7 @@ The files are committed; run this after changing the layout here and commit what
 import os
 import sys
 
-from levels import FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
+from levels import BOT_LANE_X, FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
 from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
                        runner_animator, slider, trigger, when, write)
 
@@ -17,6 +17,9 @@ LEVEL_COUNT = 24
 PLAYER_START = [-110, 119.6, 152]
 BOT_START = [144, 122.4, 160]
 THROWER_START = [THROWER_X, 119.6, 152]
+# The opponent runner's body, in its own axes (it faces -z, so its +x is the world's -x): in its lane
+# beside the player's, while the object stays where the reset puts it.
+BOT_BODY_X = BOT_START[0] - BOT_LANE_X
 
 
 def onlooker_animator():
@@ -39,12 +42,12 @@ def host_animator():
                     [{"from": "Idle", "to": "Wave", "when": [when("Vandu", "greater", 0)]}])
 
 
-def feet(height):
+def feet(height, x=0.0):
     """A small solid sole at the runner's lowest point, `height` below its origin. Under gravity it
     stands the runner on the floor, and while swimming (the body collider a trigger) on the water:
     the water lies as deep below the floor as the runner sinks and rises in all, so every crossing
     ends at the height it began. It sits below the obstacles, which hit the body collider."""
-    return obj("Feet", pos=[0, -height + 1.5, 0], comps=[comp("SphereCollider", radius=1.5)])
+    return obj("Feet", pos=[x, -height + 1.5, 0], comps=[comp("SphereCollider", radius=1.5)])
 
 
 def character_model(material):
@@ -109,10 +112,10 @@ def ball():
 
 def opponent():
     return obj("Opponent", character_model("OpponentSkin"), obj("BallHolder", pos=[-36.28571, 0.4000015, 0]),
-               feet(BOT_START[1] - FLOOR_TOP),
+               feet(BOT_START[1] - FLOOR_TOP, BOT_BODY_X),
                pos=BOT_START, euler=[0, 180, 0],
                comps=[comp("Rigidbody", mass=1, useGravity=True, freezeRotation=True),
-                      comp("CapsuleCollider", radius=6, height=38, center=[0, -2, 0], direction=1),
+                      comp("CapsuleCollider", radius=6, height=38, center=[BOT_BODY_X, -2, 0], direction=1),
                       runner_animator(),
                       comp("BotControl", playerModel=ref("Opponent"))])
 

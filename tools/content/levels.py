@@ -1,6 +1,8 @@
 """The level templates: a course per lane toward -z, the finish lines and the throwing targets.
 
-Lanes (world x): the player at -110, the opponent runner at 144, the opponent thrower at 400. The floor
+Lanes (world x): the player at -110, the opponent runner's body at -185 (its object, which the reset
+places, stays on the line x = 144: the body is drawn and collides 329 units to the side, so the run
+camera sees it beside the player), the opponent thrower at 400. The floor
 top is at y = 100 everywhere; runners start near z = 150 and finish at z = -1200 (the thrower at
 -1230, past its shot line at -1196). The targets stand around z = -1600, where the aim curve ends.
 """
@@ -10,6 +12,10 @@ import random
 from scene_kit import box, comp, obj, rigidbody, trigger
 
 PLAYER_X, BOT_X, THROWER_X = -110.0, 144.0, 400.0
+# Where the opponent runner's body runs: just outside the reach of the player's sliding obstacles,
+# on the side of the run camera, which looks past the player's right shoulder.
+BOT_LANE_X = -185.0
+BOT_LANE_W = 26.0
 FLOOR_TOP = 100.0
 START_Z, FINISH_Z, THROWER_FINISH_Z = 200.0, -1200.0, -1230.0
 TARGET_Z = -1600.0
@@ -23,23 +29,24 @@ def floor(name, x, z0, z1, width=LANE_W, tag="Floor", material="Ground", top=FLO
     return box(name, [x, top - 5, (z0 + z1) / 2], [width, 10, length], tag=tag, material=material)
 
 
-def lane_floor(prefix, x, waters, z_end, depth):
+def lane_floor(prefix, x, waters, z_end, depth, width=LANE_W):
     """Floor pieces between the water stretches, the water itself and its two triggers. `depth` is how
     far the water lies below the floor: what a runner of this lane sinks and rises in all."""
     parts, z = [], START_Z
     for i, (w0, w1) in enumerate(waters):
-        parts.append(floor(f"{prefix}Floor{i}", x, z, w0))
-        parts.append(floor(f"{prefix}Water{i}", x, w0, w1, tag="Water", material="Water", top=FLOOR_TOP - depth))
+        parts.append(floor(f"{prefix}Floor{i}", x, z, w0, width=width))
+        parts.append(floor(f"{prefix}Water{i}", x, w0, w1, width=width, tag="Water", material="Water",
+                           top=FLOOR_TOP - depth))
         # A runner meets the zone with its sole already past the floor's edge, so the sink does not
         # push it into the floor (which would throw it forward).
-        parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 10], [LANE_W, 60, 4], "SwimIn"))
-        parts.append(trigger(f"{prefix}SwimOut{i}", [x, FLOOR_TOP + 20, w1 + 2], [LANE_W, 60, 4], "SwimOut"))
+        parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 10], [width, 60, 4], "SwimIn"))
+        parts.append(trigger(f"{prefix}SwimOut{i}", [x, FLOOR_TOP + 20, w1 + 2], [width, 60, 4], "SwimOut"))
         z = w1
-    parts.append(floor(f"{prefix}Floor{len(waters)}", x, z, z_end))
+    parts.append(floor(f"{prefix}Floor{len(waters)}", x, z, z_end, width=width))
     return parts
 
 
-def slider_block(name, x, z, tag, kind, speed, distance, height=40, depth=10, material="Obstacle"):
+def slider_block(name, x, z, tag, kind, speed, distance, height=40, depth=10, material="Obstacle", width=LANE_W):
     """A block that slides across the lane ("leftright" starts toward -x) or rises and sinks."""
     if kind in ("leftright", "rightleft"):
         # Start beside the lane so it sweeps right across it.
@@ -47,10 +54,20 @@ def slider_block(name, x, z, tag, kind, speed, distance, height=40, depth=10, ma
         bx = x + side * (distance / 2)
         pos, size = [bx, OBSTACLE_BASE + height / 2, z], [20, height, depth]
     else:
-        pos, size = [x, OBSTACLE_BASE + height / 2, z], [LANE_W, height, depth]
+        pos, size = [x, OBSTACLE_BASE + height / 2, z], [width, height, depth]
     return box(name, pos, size, tag=tag, material=material,
                extra=[comp("Animations", type=kind, speed=speed, distance=distance)],
                body=rigidbody(gravity=False, kinematic=True))
+
+
+def bot_gate(name, z, speed):
+    """A gate across the opponent runner's lane that rises and sinks. Its look-ahead ray runs on the
+    line of the runner's object, so an invisible stop on that line moves with the gate."""
+    gate = slider_block(name, BOT_LANE_X, z, None, "updown", speed, 60, material="Gate", width=BOT_LANE_W)
+    # A child's position is in the gate's scaled units.
+    stop = obj("RayStop", pos=[(BOT_X - BOT_LANE_X) / BOT_LANE_W, 0, 0], comps=[comp("BoxCollider", size=[1, 1, 1])])
+    gate["children"] = [stop]
+    return gate
 
 
 def spinner(name, x, z, speed, tag="Engel"):
@@ -126,10 +143,10 @@ def make_level(n):
     parts = []
     # The player sinks 5 and rises 8 at the swim zones, the opponent runner sinks 3 and rises 5.
     parts += lane_floor("", PLAYER_X, waters, FINISH_Z - 60, depth=8)
-    parts += lane_floor("Bot", BOT_X, waters, FINISH_Z - 60, depth=5)
+    parts += lane_floor("Bot", BOT_LANE_X, waters, FINISH_Z - 60, depth=5, width=BOT_LANE_W)
     parts.append(floor("ThrowerFloor", THROWER_X, START_Z, THROWER_FINISH_Z - 60))
     parts.append(trigger("Finish", [PLAYER_X, FLOOR_TOP + 30, FINISH_Z], [240, 100, 6], "Finish"))
-    parts.append(trigger("BotFinish", [BOT_X, FLOOR_TOP + 30, FINISH_Z], [120, 100, 6], "Finish"))
+    parts.append(trigger("BotFinish", [BOT_LANE_X, FLOOR_TOP + 30, FINISH_Z], [BOT_LANE_W, 100, 6], "Finish"))
     parts.append(trigger("ThrowerFinish", [THROWER_X, FLOOR_TOP + 30, THROWER_FINISH_Z], [120, 100, 6], "Finish"))
 
     spots = free_spots(waters, engels + platforms, rng)
@@ -149,7 +166,7 @@ def make_level(n):
         parts.append(slider_block(f"Engel{i}", PLAYER_X, z, "Engel", style, speed, dist))
     # The opponent runner waits at gates of its own.
     for i, z in enumerate(free_spots(waters, 2 + n // 6, random.Random(n), gap=200)):
-        parts.append(slider_block(f"BotGate{i}", BOT_X, z, None, "updown", speed, 60, material="Gate"))
+        parts.append(bot_gate(f"BotGate{i}", z, speed))
 
     parts += targets(kinds, rng)
     parts += bot_targets()
