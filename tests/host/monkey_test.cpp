@@ -1,7 +1,8 @@
 // Long runs of the real game: random touches and button taps from a fixed seed (with stretches of the
-// autoplay bot, so the monkey also meets the win, chest and shop panels), and the bot alone over many
-// levels. Nothing may crash or log an error, and the wallet moves only by payouts and
-// purchases. RUNTOSS_MONKEY_FRAMES (frames per seed) and RUNTOSS_SOAK_LEVELS make the runs longer.
+// autoplay bot, so the monkey also meets the win panel, and visits to the home scene with its two shops
+// and to the chest panel, with savings to spend there), and the bot alone over many levels. Nothing may crash
+// or log an error, and the wallet moves only by payouts and purchases. RUNTOSS_MONKEY_FRAMES (frames per
+// seed) and RUNTOSS_SOAK_LEVELS make the runs longer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "flow/SceneNames.h"
 #include "host/bot.h"
 #include "host/game_setup.h"
 #include "host/monkey.h"
@@ -65,6 +67,17 @@ std::string errorsIn(const std::vector<rt::LogLine>& lines) {
     return errors;
 }
 
+// Takes the player somewhere the bot never goes: the home scene, as its own link would load it, or
+// the chest panel of the level. True when it got there.
+bool visit(rt::Engine& engine, bool chest) {
+    if (chest) {
+        rt::Component* ui = engine.world().findComponent(*rt::Registry::instance().find("UIManager"), true);
+        return ui && ui->call("ChestGameUI", nullptr);
+    }
+    engine.loadScene(scenes::UIFullScene);
+    return true;
+}
+
 class MonkeyRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(MonkeyRun, RandomTouchesNeitherBreakTheGameNorMakeCoins) {
@@ -72,6 +85,8 @@ TEST_P(MonkeyRun, RandomTouchesNeitherBreakTheGameNorMakeCoins) {
     rt::setLogEcho(false);
     rt::takeKeptLog();
     rt::setPrefs(rt::makeMemoryPrefs());
+    // Savings enough for every shop's prices.
+    rt::prefs().setInt("totalCoinKey", 2000);
     rt::host::GameOptions options;
     options.seed = static_cast<uint64_t>(GetParam());
     std::unique_ptr<rt::Engine> engine = rt::host::makeGameEngine(options);
@@ -79,15 +94,21 @@ TEST_P(MonkeyRun, RandomTouchesNeitherBreakTheGameNorMakeCoins) {
     rt::host::Monkey monkey(*engine, static_cast<uint64_t>(GetParam()));
     rt::host::Bot bot(*engine);
     rt::Random turns(static_cast<uint64_t>(GetParam()));
-    bool botTurn = false;
-    int turnEnds = 0;
+    // Turns go monkey, bot, monkey, a visit (home and the chest in turn) with the monkey, and again.
+    int turn = -1, turnEnds = 0, visits = 0;
+    bool botTurn = false, sawChest = false;
 
     std::set<std::string> scenes;
     int wallet = rt::prefs().getInt("totalCoinKey"), richest = wallet, purchases = 0;
     for (int frame = 0; frame < frames; ++frame) {
         if (frame == turnEnds) {
             botTurn ? bot.release() : monkey.release();
-            botTurn = !botTurn;
+            ++turn;
+            botTurn = turn % 4 == 1;
+            if (turn % 4 == 3) {
+                const bool chest = visits++ % 2 == 1;
+                sawChest |= visit(*engine, chest) && chest;
+            }
             turnEnds = frame + turns.range(300, 3000);
         }
         botTurn ? bot.act() : monkey.act();
@@ -111,6 +132,10 @@ TEST_P(MonkeyRun, RandomTouchesNeitherBreakTheGameNorMakeCoins) {
     for (const std::string& s : scenes) visited += " " + s;
     std::cout << "seed " << GetParam() << ": scenes" << visited << "; most coins " << richest << ", "
               << purchases << " purchases, " << wallet << " coins at the end\n";
+    if (visits >= 2) {
+        EXPECT_TRUE(scenes.count(scenes::UIFullScene)) << visited;
+        EXPECT_TRUE(sawChest);
+    }
     engine.reset();
     rt::setPrefs(rt::makeMemoryPrefs());
     EXPECT_EQ(errorsIn(rt::takeKeptLog()), "");
