@@ -67,15 +67,17 @@ std::string errorsIn(const std::vector<rt::LogLine>& lines) {
     return errors;
 }
 
-// Takes the player somewhere the bot never goes: the home scene, as its own link would load it, or
-// the chest panel of the level. True when it got there.
-bool visit(rt::Engine& engine, bool chest) {
-    if (chest) {
-        rt::Component* ui = engine.world().findComponent(*rt::Registry::instance().find("UIManager"), true);
-        return ui && ui->call("ChestGameUI", nullptr);
+// Opens the level's chest panel, as the level does after a win; false until the level is there
+// (from the home scene it is loaded first, as its play button would).
+bool openChest(rt::Engine& engine) {
+    rt::Component* ui = engine.world().findComponent(*rt::Registry::instance().find("UIManager"), true);
+    if (!ui) {
+        if (engine.sceneName() != scenes::LevelScene) engine.loadScene(scenes::LevelScene);
+        return false;
     }
-    engine.loadScene(scenes::UIFullScene);
-    return true;
+    ui->call("ChestGameUI", nullptr);
+    const rt::GameObject* panel = engine.world().findPath("Canvas/ChestScreen");
+    return panel && panel->activeInHierarchy();
 }
 
 class MonkeyRun : public ::testing::TestWithParam<int> {};
@@ -96,7 +98,7 @@ TEST_P(MonkeyRun, RandomTouchesNeitherBreakTheGameNorMakeCoins) {
     rt::Random turns(static_cast<uint64_t>(GetParam()));
     // Turns go monkey, bot, monkey, a visit (home and the chest in turn) with the monkey, and again.
     int turn = -1, turnEnds = 0, visits = 0;
-    bool botTurn = false, sawChest = false;
+    bool botTurn = false, chestWanted = false, sawChest = false;
 
     std::set<std::string> scenes;
     int wallet = rt::prefs().getInt("totalCoinKey"), richest = wallet, purchases = 0;
@@ -105,11 +107,14 @@ TEST_P(MonkeyRun, RandomTouchesNeitherBreakTheGameNorMakeCoins) {
             botTurn ? bot.release() : monkey.release();
             ++turn;
             botTurn = turn % 4 == 1;
-            if (turn % 4 == 3) {
-                const bool chest = visits++ % 2 == 1;
-                sawChest |= visit(*engine, chest) && chest;
-            }
+            // A visit: the home scene and the chest panel in turn.
+            if (turn % 4 == 3 && visits++ % 2 == 0) engine->loadScene(scenes::UIFullScene);
+            chestWanted = turn % 4 == 3 && visits % 2 == 0;
             turnEnds = frame + turns.range(300, 3000);
+        }
+        if (chestWanted && openChest(*engine)) {
+            chestWanted = false;
+            sawChest = true;
         }
         botTurn ? bot.act() : monkey.act();
         // Prices are read before the frame: a purchase counts its label down afterwards.
