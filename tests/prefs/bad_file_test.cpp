@@ -236,6 +236,36 @@ TEST(PrefsBadFile, WhatIsNotANormalFileIsLeftAloneAndNothingIsSaved) {
     rt::takeKeptLog();
 }
 
+// A path under a file, or too long a name, names no file: it is not damage, and nothing is made.
+TEST(PrefsBadFile, APathThatCanNameNoFileIsReportedAsUnreadable) {
+    rt::setLogEcho(false);
+    const rt::test::TempDir dir;
+    std::ofstream(dir.path() / "a-file") << kGood;
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {(dir.path() / "a-file" / "prefs.txt").string(), std::strerror(ENOTDIR)},
+        {(dir.path() / std::string(300, 'x')).string(), std::strerror(ENAMETOOLONG)},
+    };
+    for (const auto& c : cases) {
+        rt::takeKeptLog();
+        {
+            auto store = rt::makeFilePrefs(c.path);
+            const std::vector<rt::LogLine> log = rt::takeKeptLog();
+            ASSERT_EQ(log.size(), 1u) << c.why;
+            EXPECT_NE(log[0].text.find("can't read or save progress"), std::string::npos) << log[0].text;
+            EXPECT_NE(log[0].text.find(c.why), std::string::npos) << log[0].text;
+            EXPECT_EQ(log[0].text.find("damaged"), std::string::npos) << log[0].text;
+            store->setInt("totalCoinKey", 300);
+            EXPECT_FALSE(store->flush()) << c.why;
+        }
+        EXPECT_EQ(slurp(dir.path() / "a-file"), kGood);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.why;
+    }
+    rt::takeKeptLog();
+}
+
 // A link is followed: the file it points to is updated and the link stays a link, also when it
 // points to a file still to be made, or through a second link.
 TEST(PrefsBadFile, ALinkedFileIsUpdatedWhereItLies) {

@@ -28,7 +28,8 @@ public:
         // As many as the system itself follows before it gives up with ELOOP.
         for (int hops = 0; hops < 40; ++hops) {
             struct stat info;
-            if (::lstat(out.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+            // What cannot be looked at (missing, under a file, too long) is for the read to report.
+            if (::lstat(out.c_str(), &info) != 0) return 0;
             if (!S_ISLNK(info.st_mode)) return 0;
             std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
             const ssize_t got = ::readlink(out.c_str(), target.data(), target.size());
