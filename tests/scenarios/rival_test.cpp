@@ -180,3 +180,30 @@ TEST(Rival, TheRunCameraSeesTheOpponentBesideThePlayerAndAheadOfIt) {
         }
     }
 }
+
+TEST(Rival, TheThrowingViewSeesTheOpponentsShotAndItsTargets) {
+    std::string script = std::string(kRunToFinish) +
+                         "frames 150\ndump object Player/Camera\ndump tag BotObstacle\ndump object BotBall\n";
+    SimRun r = runSim(script);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    const nlohmann::json camera = r.of("object").at(0);
+    const nlohmann::json targets = r.of("tag").at(0).at("objects");
+    ASSERT_GE(targets.size(), 4u);
+    for (const nlohmann::json& target : targets) {
+        SCOPED_TRACE(target.at("path").get<std::string>());
+        auto [x, y] = throughCamera(camera, vec(target.at("position")));
+        EXPECT_LE(std::abs(x), 0.95);
+        EXPECT_LE(std::abs(y), 0.95);
+    }
+    // The shot flies along -z from where its ball waits to the fourth target: the second half of its
+    // way, and the strike, are in view.
+    const Vec from = vec(r.of("object").at(1).at("object").at("position"));
+    const Vec to = vec(targets[3].at("position"));
+    EXPECT_NEAR(from.x, to.x, 1e-3);
+    EXPECT_NEAR(from.y, to.y, 1e-3);
+    for (double share : {0.5, 0.75, 1.0}) {
+        auto [x, y] = throughCamera(camera, {from.x, from.y, from.z + (to.z - from.z) * share});
+        EXPECT_LE(std::abs(x), 0.95) << share;
+        EXPECT_LE(std::abs(y), 0.95) << share;
+    }
+}

@@ -9,7 +9,7 @@ The files are committed; run this after changing the layout here and commit what
 import os
 import sys
 
-from levels import BOT_LANE_X, FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
+from levels import BOT_LANE_X, BOT_SHOT_X, BOT_SHOT_Y, FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
 from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
                        runner_animator, slider, trigger, when, write)
 
@@ -146,8 +146,9 @@ def thrower_balls():
                 comps=[comp("MeshRenderer", mesh="Sphere", material="Ball"), comp("SphereCollider", radius=5),
                        rigidbody(mass=1)]),
             obj("BotShot", comps=[comp("BotShooting", botCharacter=ref("Thrower"), ball=ref("BotBall"))]),
-            obj("BotBall", active=False, pos=[THROWER_X, 130, FINISH_Z - 40],
-                comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=5),
+            # Scaled up to its collider's size: a radius of 5, seen from afar.
+            obj("BotBall", active=False, pos=[BOT_SHOT_X, BOT_SHOT_Y, FINISH_Z - 40], scale=[10, 10, 10],
+                comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=0.5),
                        # The opponent's one shot ticks its icon once: the ball goes at its first strike,
                        # so bouncing on into other targets cannot tick past the icons.
                        comp("SceneEvent", otherTag="BotObstacle",

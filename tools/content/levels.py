@@ -16,6 +16,8 @@ PLAYER_X, BOT_X, THROWER_X = -110.0, 144.0, 400.0
 # on the side of the run camera, which looks past the player's right shoulder.
 BOT_LANE_X = -185.0
 BOT_LANE_W = 26.0
+# The opponent's shot: the line its ball flies along toward its targets.
+BOT_SHOT_X, BOT_SHOT_Y, BOT_TARGET_Z = 0.0, 205.0, -1800.0
 FLOOR_TOP = 100.0
 START_Z, FINISH_Z, THROWER_FINISH_Z = 200.0, -1200.0, -1230.0
 TARGET_Z = -1600.0
@@ -104,10 +106,15 @@ def targets(kinds, rng):
 
 
 def bot_targets(count=5):
-    return [box(f"BotTarget{i}", [THROWER_X - 60 + 30 * i, FLOOR_TOP + 15, TARGET_Z], [16, 30, 16], tag="BotObstacle",
-                material="Target", body=rigidbody(mass=1))
-            for i in range(count)] + [box("BotStand", [THROWER_X, FLOOR_TOP - 5, TARGET_Z], [200, 10, 80], tag="Floor",
-                                          material="Stand")]
+    """The opponent's row of targets on a tower behind the player's, high enough that its shot flies
+    over the player's targets: the run camera and the throwing view both see the shot and its strike.
+    The shot flies at the fourth target along -z, on its line."""
+    stand_top = BOT_SHOT_Y - 15
+    row = [box(f"BotTarget{i}", [BOT_SHOT_X + 30 * (i - 3), stand_top + 15, BOT_TARGET_Z], [16, 30, 16],
+               tag="BotObstacle", material="RivalPurple", body=rigidbody(mass=1)) for i in range(count)]
+    tower = box("BotStand", [BOT_SHOT_X - 30, (FLOOR_TOP + stand_top) / 2, BOT_TARGET_Z], [160, stand_top - FLOOR_TOP, 24],
+                tag="Floor", material="Stone")
+    return row + [tower]
 
 
 # Difficulty rises over the first twenty: more obstacles, quicker, water and platforms, more targets.
