@@ -1,9 +1,11 @@
-// Measures the browser build in headless Chromium with software WebGL: the payload the page loads,
-// the time from navigation to the first frame of the level, and frame times at 1080 x 1920 during a
-// run and during a throw. Run after scripts/build-web: node web/measure.mjs
+// Measures the browser build in headless Chromium with software WebGL: the payload the page loads
+// (each file raw, gzip and brotli, and the bytes that came over the wire from web/serve.mjs), the time
+// from navigation to the first frame, to the first frame of the level and to the start panel, and
+// frame times at 1080 x 1920 during a run and during a throw. Run after scripts/build-web:
+// node web/measure.mjs
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './serve.mjs';
 
@@ -11,15 +13,26 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 const out = `${here}../build/web/out`;
 const { chromium } = await import(`${here}node_modules/playwright-core/index.mjs`);
 
-let raw = 0, packed = 0;
+// The payload is what every player's browser downloads: the page, its code and content, and the
+// service worker, which keeps the same files. The PNG icons are fetched only for a home screen.
+let raw = 0, packed = 0, brotli = 0, icons = 0;
+const column = (n, width) => String(n).padStart(width);
 for (const name of readdirSync(out)) {
+  if (name.endsWith('.br') || name.endsWith('.gz')) continue;
   const body = readFileSync(`${out}/${name}`);
   const gz = gzipSync(body, { level: 9 }).length;
-  raw += statSync(`${out}/${name}`).size;
-  packed += gz;
-  console.log(`${name.padEnd(22)} ${String(body.length).padStart(9)} bytes  ${String(gz).padStart(8)} gzip`);
+  const br = brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  if (name.endsWith('.png')) {
+    icons += gz;
+  } else {
+    raw += statSync(`${out}/${name}`).size;
+    packed += gz;
+    brotli += br;
+  }
+  console.log(`${name.padEnd(22)} ${column(body.length, 9)} bytes  ${column(gz, 8)} gzip  ${column(br, 8)} brotli`);
 }
-console.log(`${'all'.padEnd(22)} ${String(raw).padStart(9)} bytes  ${String(packed).padStart(8)} gzip`);
+console.log(`${'payload'.padEnd(22)} ${column(raw, 9)} bytes  ${column(packed, 8)} gzip  ${column(brotli, 8)} brotli`);
+console.log(`${'home-screen icons'.padEnd(22)} ${column('', 9)}        ${column(icons, 8)} gzip`);
 
 const server = await startServer(out, 0);
 const browser = await chromium.launch({
@@ -33,13 +46,19 @@ const finger = (type, x, y) =>
   touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 120000, polling: 50 });
 
+const transfers = [];
+page.on('requestfinished', (request) => transfers.push(request.sizes().then((s) => s.responseBodySize + s.responseHeadersSize)));
 const start = Date.now();
 await page.goto(`http://127.0.0.1:${server.address().port}/`);
 await wait(() => window.Module && Module.calledRun && window.runtoss.frames() > 0);
 const firstFrame = Date.now() - start;
 await wait(() => window.runtoss.scene() === 'gLevelScene' && window.runtoss.frames() > 0);
 const levelFrame = Date.now() - start;
-console.log(`first frame ${firstFrame} ms after navigation; first frame of the level ${levelFrame} ms`);
+await wait(() => window.runtoss.dump('panels').panels.startScreen);
+const playable = Date.now() - start;
+const wire = (await Promise.all(transfers)).reduce((a, b) => a + b, 0);
+console.log(`first frame ${firstFrame} ms after navigation; first frame of the level ${levelFrame} ms; start panel ${playable} ms`);
+console.log(`${wire} bytes over the wire (${transfers.length} answers, headers included)`);
 
 // Frame times from the browser's own frame clock over `ms` milliseconds.
 const frames = (ms) =>

@@ -17,6 +17,7 @@
 #include "host/json_writer.h"
 #include "platform/core/file_pack.h"
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "render/ad_overlay.h"
@@ -57,6 +58,17 @@ void rt_page_listen();
 
 // The content pack's size in bytes; -1 when it did not arrive (content_web.js said why).
 EM_JS(int, rt_web_content_size, (), { return rtContent ? rtContent.length : -1; });
+
+// Shows the page's message for `kind` (content_web.js's rtProblem). For the content pack, Retry fetches
+// it again (past the browser's cache when it was damaged) and starts the game afresh.
+EM_JS(void, rt_web_problem, (const char* kind), {
+    var what = UTF8ToString(kind);
+    var retry = null;
+    if (what == 'download' || what == 'damaged') retry = function() {
+            rtFetchContent(what == 'damaged').then(function() { _rt_page_start(); });
+        };
+    rtProblem(what, retry);
+});
 
 // Copies the content pack to `out` and lets the page's copy go.
 EM_JS(void, rt_web_content_take, (char* out), {
@@ -149,7 +161,10 @@ EMSCRIPTEN_KEEPALIVE void rt_page_context(int restored) {
     }
     emscripten_webgl_make_context_current(page.context);
     page.contextLost = !page.renderer->renderer().create();
-    if (page.contextLost) logError("the picture could not be rebuilt after the graphics context came back");
+    if (page.contextLost) {
+        logError("the picture could not be rebuilt after the graphics context came back");
+        rt_web_problem("lost");
+    }
 }
 }
 
@@ -231,6 +246,12 @@ EMSCRIPTEN_KEEPALIVE const char* runtoss_scene() {
 
 EMSCRIPTEN_KEEPALIVE double runtoss_frames() { return static_cast<double>(page.frames); }
 
+// The notice the player is shown now, "" when none.
+EMSCRIPTEN_KEEPALIVE const char* runtoss_notice() {
+    page.answer = page.engine ? noticeShowing(page.engine->time().unscaledTime) : "";
+    return page.answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE double runtoss_steps() {
     return page.engine ? static_cast<double>(page.engine->time().frameCount) : 0;
 }
@@ -238,15 +259,20 @@ EMSCRIPTEN_KEEPALIVE double runtoss_steps() {
 
 namespace {
 
+// The page has said why when this fails.
 bool mountContent() {
     const int size = rt_web_content_size();
-    if (size < 0) return false;
+    if (size < 0) {
+        rt_web_problem("download");
+        return false;
+    }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     rt_web_content_take(bytes.data());
     FilePack pack;
     std::string why;
     if (!pack.parse(bytes, why)) {
         std::fprintf(stderr, "runtoss: runtoss.data is damaged: %s\n", why.c_str());
+        rt_web_problem("damaged");
         return false;
     }
     mountFilePack(std::move(pack));
@@ -255,8 +281,10 @@ bool mountContent() {
 
 bool start() {
     if (!mountContent()) return false;
-    if (!makeContext()) {
+    // A retry keeps the context made the first time.
+    if (page.context <= 0 && !makeContext()) {
         std::fprintf(stderr, "runtoss: this browser has no WebGL 2\n");
+        rt_web_problem("webgl");
         return false;
     }
     setPrefs(makeBrowserPrefs(kPrefsKey));
@@ -264,9 +292,16 @@ bool start() {
     options.audioDevice = true;
     options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
     page.engine = host::makeGameEngine(options);
-    if (!page.engine) return false;
+    if (!page.engine) {
+        rt_web_problem("damaged");
+        return false;
+    }
     page.renderer = render::installRenderer(*page.engine);
-    if (!page.renderer) return false;
+    if (!page.renderer) {
+        page.engine.reset();
+        rt_web_problem("webgl");
+        return false;
+    }
     page.driver =
         std::make_unique<host::Driver>(*page.engine, host::DriverOptions{}, [](const std::string&) {});
     host::connectBridge(*page.engine);
@@ -279,15 +314,21 @@ bool start() {
 
 } // namespace
 
-// The game starts once a publishing bridge's storage has given the save back (at once without one);
-// main returns meanwhile and the page's loop takes over.
+// Starts the game: once a publishing bridge's storage has given the save back (at once without one),
+// and again from the page's Retry after a content pack that did not arrive. 1 when the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE int rt_page_start() {
+    try {
+        if (start()) return 1;
+        std::fprintf(stderr, "runtoss: the game cannot start\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "runtoss: the game cannot start: %s\n", e.what());
+        rt_web_problem("crash");
+    }
+    return 0;
+}
+
+// main returns while the bridge waits; the page's loop takes over.
 int main() {
-    host::beginBridge(kPrefsKey, [] {
-        try {
-            if (!start()) std::fprintf(stderr, "runtoss: the game cannot start\n");
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "runtoss: the game cannot start: %s\n", e.what());
-        }
-    });
+    host::beginBridge(kPrefsKey, [] { rt_page_start(); });
     return 0;
 }

@@ -46,8 +46,10 @@ mergeInto(LibraryManager.library, {
 
   // window.runtoss, a small window into the running game for tests and tools: the driver's dump and
   // script lines, the rectangle of an interface element, the scene's name, the display frames shown
-  // and the game steps run.
-  $rtDriver__deps: ['runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_scene', 'runtoss_frames', 'runtoss_steps'],
+  // and the game steps run, and the notice the player is shown.
+  $rtDriver__deps: [
+    'runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_scene', 'runtoss_frames', 'runtoss_steps', 'runtoss_notice'
+  ],
   $rtDriver__postset: 'rtDriver();',
   $rtDriver: function() {
     var ask = function(question, text) {
@@ -75,6 +77,9 @@ mergeInto(LibraryManager.library, {
       },
       'steps': function() {
         return _runtoss_steps();
+      },
+      'notice': function() {
+        return UTF8ToString(_runtoss_notice());
       }
     };
   },
@@ -84,7 +89,9 @@ mergeInto(LibraryManager.library, {
     'rt_page_context'
   ],
   rt_page_listen: function() {
-    var canvas = rtCanvas();
+    var canvas = rtCanvas(), status = document.getElementById('status');
+    // The game is running: the page's loading line goes.
+    if (status) status.hidden = true;
     var on = function(target, type, handle) {
       target.addEventListener(type, handle, false);
     };
@@ -118,12 +125,19 @@ mergeInto(LibraryManager.library, {
     on(window, 'pagehide', function() {
       _rt_page_unload();
     });
+    // A lost context is asked back; when the browser has not given it back after a while, the player
+    // is told and offered a reload.
+    var lostTimer = 0;
     on(canvas, 'webglcontextlost', function(e) {
-      // Asks the browser to restore the context.
       e.preventDefault();
       _rt_page_context(0);
+      clearTimeout(lostTimer);
+      lostTimer = setTimeout(function() {
+        rtProblem('lost', null);
+      }, 5000);
     });
     on(canvas, 'webglcontextrestored', function() {
+      clearTimeout(lostTimer);
       _rt_page_context(1);
     });
   },

@@ -1,0 +1,73 @@
+// The page as it is hosted: web/serve.mjs sends each file's compressed copy when the browser accepts
+// it, the code as application/wasm, and every answer revalidated; after one visit the service worker
+// starts the game without a network. Run after scripts/build-web: node --test tests/web/
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { launch, out, phonePage, started, waitFor } from './support.mjs';
+
+let session;
+before(async () => {
+  session = await launch();
+});
+after(async () => {
+  await session?.close();
+});
+
+function get(path, headers = {}) {
+  return new Promise((done, fail) => {
+    const req = request(new URL(path, session.url), { headers }, (res) => {
+      const parts = [];
+      res.on('data', (p) => parts.push(p));
+      res.on('end', () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+
+test('the code is sent compressed as the browser accepts, and whole when it accepts nothing', async () => {
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', file: 'runtoss.wasm.br' },
+    { accept: 'gzip', encoding: 'gzip', file: 'runtoss.wasm.gz' },
+    { accept: 'br;q=0, gzip;q=0.5', encoding: 'gzip', file: 'runtoss.wasm.gz' },
+    { accept: '', encoding: undefined, file: 'runtoss.wasm' },
+  ];
+  for (const { accept, encoding, file } of cases) {
+    const r = await get('runtoss.wasm', accept ? { 'Accept-Encoding': accept } : {});
+    assert.equal(r.status, 200, accept);
+    assert.equal(r.headers['content-encoding'], encoding, accept);
+    assert.equal(r.headers['content-type'], 'application/wasm');
+    assert.equal(r.headers.vary, 'Accept-Encoding');
+    assert.equal(r.headers['cache-control'], 'no-cache');
+    assert.ok(r.body.equals(readFileSync(`${out}/${file}`)), `${accept}: the bytes of ${file}`);
+    // Unchanged since: nothing to send again.
+    const again = await get('runtoss.wasm', { 'Accept-Encoding': accept, 'If-None-Match': r.headers.etag });
+    assert.equal(again.status, 304, accept);
+  }
+});
+
+test('the browser gets the code compressed and the page starts from it', async () => {
+  const { context, page } = await phonePage(session.browser);
+  const wasm = page.waitForResponse((r) => r.url().endsWith('/runtoss.wasm'));
+  await page.goto(session.url);
+  const headers = await (await wasm).allHeaders();
+  assert.ok(['br', 'gzip'].includes(headers['content-encoding']), headers['content-encoding']);
+  await started(page);
+  await context.close();
+});
+
+test('after one visit, a reload without a network starts the game', async () => {
+  const { context, page, problems } = await phonePage(session.browser);
+  await page.goto(session.url);
+  await started(page);
+  await waitFor(page, () => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  await waitFor(page, () => window.runtoss.steps() > 10);
+  assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
