@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/text_file.h"
+#include "platform/ui/sprite_sheet.h"
 
 namespace rt::content {
 namespace {
@@ -54,6 +55,7 @@ public:
         for (size_t i = 0; i < objects->items().size(); ++i)
             buildObject(objects->items()[i], nullptr, "objects[" + std::to_string(i) + "]", 0);
         fillFields(nullptr);
+        checkSprites();
     }
 
     void rollBack() {
@@ -64,6 +66,37 @@ public:
 private:
     void error(const std::string& place, const std::string& what) {
         report_.errors.push_back(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
+    }
+
+    void warning(const std::string& place, const std::string& what) {
+        report_.warnings.push_back(file_ + ": " + place + ": " + what);
+    }
+
+    // Sprite names given to fields, with where they were given.
+    void noteSprites(const PendingField& p, const Value& v) {
+        if (elementKind(p.field->kind) != "sprite") return;
+        if (v.is<std::string>()) spriteUses_.push_back({v.asString(), file_, p.place});
+        if (v.is<std::vector<Value>>())
+            for (const Value& item : v.asList())
+                if (item.is<std::string>()) spriteUses_.push_back({item.asString(), file_, p.place});
+    }
+
+    const SpriteSheet* findSheet(const GameObject& o) const {
+        if (const auto* sheet = o.getComponent<SpriteSheet>()) return sheet;
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (const SpriteSheet* sheet = findSheet(o.child(i))) return sheet;
+        return nullptr;
+    }
+
+    void checkSprites() {
+        const SpriteSheet* sheet = nullptr;
+        for (const GameObject* o : made_)
+            if ((sheet = findSheet(*o))) break;
+        if (!sheet) return;
+        for (const SpriteUse& use : spriteUses_)
+            if (!use.name.empty() && !sheet->find(use.name))
+                report_.warnings.push_back(use.file + ": " + use.place + ": unknown sprite \"" + use.name +
+                                           "\", drawn as nothing");
     }
 
     void loadTemplates(const Json& table) {
@@ -350,6 +383,7 @@ private:
         for (const PendingField& p : pending_) {
             Value v;
             if (!toValue(*p.value, p.field->kind, scope, p.place, v)) continue;
+            noteSprites(p, v);
             try {
                 p.field->set(*p.component, v);
             } catch (const std::exception& e) {
@@ -368,6 +402,10 @@ private:
     std::map<std::string, Id> templates_;
     std::vector<GameObject*> made_;
     GameObject* currentScope_ = nullptr;
+    struct SpriteUse {
+        std::string name, file, place;
+    };
+    std::vector<SpriteUse> spriteUses_;
 };
 
 } // namespace
@@ -419,6 +457,7 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
         engine.registerScene(name, [contentDir, rel](World& world) {
             LoadReport report = loadScene(world, contentDir, rel);
             for (const std::string& e : report.errors) logError(e);
+            for (const std::string& w : report.warnings) logWarning(w);
             return report.ok();
         });
         names.push_back(name);

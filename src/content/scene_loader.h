@@ -9,7 +9,9 @@
 //
 // A field that holds an object or a component takes "@path" (names from the scene root, or in a
 // template from the template's root); a template field takes "#name" of the "templates" table.
-// Every problem is reported as "file: place: what", and a file with any problem builds nothing.
+// Every problem is reported as "file: place: what", and a file with any problem builds nothing. A
+// scene with a SpriteSheet (platform/ui/sprite_sheet.h) has every sprite name it uses checked against
+// it; a name the sheet lacks is a warning, and the image draws nothing.
 #pragma once
 
 #include <string>
@@ -21,6 +23,8 @@ namespace rt::content {
 
 struct LoadReport {
     std::vector<std::string> errors;
+    // Problems that build the scene anyway: a sprite name the scene's sprite sheet does not hold.
+    std::vector<std::string> warnings;
     bool ok() const { return errors.empty(); }
 };
 

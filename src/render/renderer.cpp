@@ -149,6 +149,7 @@ void Renderer::destroy() {
     const GLuint buffers[] = {instanceBuffer_, blobCorners_, blobBuffer_, ribbonBuffer_};
     glDeleteBuffers(4, buffers);
     interface_.destroy();
+    pictures_.destroy();
     forget();
 }
 
@@ -157,6 +158,7 @@ void Renderer::forget() {
     meshes_ = {};
     instanceBuffer_ = emptyVao_ = blobVao_ = blobCorners_ = blobBuffer_ = ribbonVao_ = ribbonBuffer_ = 0;
     interface_.forget();
+    pictures_.forget();
     ready_ = false;
 }
 
@@ -171,6 +173,7 @@ void Renderer::setSceneUniforms(GLuint program, const Mat4& viewProjection) {
 void Renderer::draw(const World& world, int width, int height, double time, const PointerState& pointer) {
     viewport_ = letterbox(width, height);
     time_ = time;
+    if (ready_) preparePictures(world);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
@@ -208,9 +211,17 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
         glClear(GL_COLOR_BUFFER_BIT);
     }
     collectUi(world, pointer, ui_);
-    interface_.draw(ui_, static_cast<float>(viewport_.height) / kReferenceHeight);
+    interface_.draw(ui_, static_cast<float>(viewport_.height) / kReferenceHeight, pictures_.texture());
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::preparePictures(const World& world) {
+    pictures_.prepare(world.findObjectOfType<SpriteSheet>(),
+                      [this](const std::vector<MeshInstance>& list, const CameraView& camera) {
+                          scene_.camera = camera; // the frame's own camera is gathered after this
+                          drawInstances(list, camera.projection * camera.view, false);
+                      });
 }
 
 void Renderer::drawSky(const Mat4& viewProjection) {

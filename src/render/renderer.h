@@ -10,6 +10,7 @@
 #include "render/frame_scene.h"
 #include "render/gl.h"
 #include "render/mesh_data.h"
+#include "render/picture_atlas.h"
 #include "render/ui_collect.h"
 #include "render/ui_renderer.h"
 #include "render/viewport.h"
@@ -50,6 +51,8 @@ private:
     void drawShadows(const Mat4& viewProjection);
     void drawRibbons(const Mat4& viewProjection);
     void setSceneUniforms(GLuint program, const Mat4& viewProjection);
+    // The sprite sheet's pictures, drawn with the scene's own mesh program.
+    void preparePictures(const World& world);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
@@ -59,6 +62,7 @@ private:
     GLuint blobVao_ = 0, blobCorners_ = 0, blobBuffer_ = 0;
     GLuint ribbonVao_ = 0, ribbonBuffer_ = 0;
     UiRenderer interface_;
+    PictureAtlas pictures_;
 
     FrameScene scene_;
     UiBatch ui_;

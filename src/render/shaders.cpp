@@ -176,6 +176,7 @@ void main() {
 
 const char* const kUiFragment = RT_GLSL_HEADER R"(
 uniform sampler2D uGlyphs;
+uniform sampler2D uPictures;
 uniform float uPixel; // reference pixels per surface pixel, for edge smoothing
 in vec2 vLocal;
 in vec4 vColor;
@@ -198,6 +199,11 @@ void main() {
     float w = fwidth(s) * 0.7 + 0.001;
     float a = smoothstep(0.5 - w, 0.5 + w, s);
     outColor = vec4(vColor.rgb, vColor.a * a);
+    return;
+  }
+  if (kind == 8) {
+    // A sprite picture the renderer drew into its atlas.
+    outColor = texture(uPictures, vUv) * vColor;
     return;
   }
   vec2 p = vLocal;

@@ -40,6 +40,13 @@ void UiBatch::addGlyph(const Rect& r, Color color, float u0, float v0, float u1,
     addQuad(vertices, r, color, UiShape::Glyph, 0, u0, v0, u1, v1);
 }
 
+void UiBatch::addPicture(const Rect& r, Color color, float u0, float vTop, float u1, float vBottom) {
+    if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
+    addQuad(vertices, r, color, UiShape::Picture, 0, u0, vTop, u1, vBottom);
+}
+
+float cornerRadiusFor(const Rect& r) { return std::min(28.0f, std::min(r.width, r.height) * 0.25f); }
+
 UiShape shapeForSprite(std::string_view sprite, float& cornerRadius, const Rect& r) {
     cornerRadius = 0;
     if (sprite.empty()) return UiShape::Box;
@@ -48,7 +55,7 @@ UiShape shapeForSprite(std::string_view sprite, float& cornerRadius, const Rect&
         {"chest", UiShape::Chest}, {"ball", UiShape::Ball},   {"circle", UiShape::Circle}};
     for (const auto& [word, shape] : icons)
         if (mentions(sprite, word)) return shape;
-    cornerRadius = std::min(28.0f, std::min(r.width, r.height) * 0.25f);
+    cornerRadius = cornerRadiusFor(r);
     return UiShape::Box;
 }
 

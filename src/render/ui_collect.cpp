@@ -4,9 +4,11 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/sprite_sheet.h"
 #include "platform/ui/text_label.h"
 #include "render/ad_overlay.h"
 #include "render/notice_overlay.h"
+#include "render/picture_atlas.h"
 #include "render/text_layout.h"
 
 namespace rt::render {
@@ -19,7 +21,32 @@ Rect shrunk(const Rect& r, float by) {
     return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
 }
 
-void drawObject(const GameObject& o, float alpha, const PointerState& pointer, UiBatch& out) {
+// An image's sprite as the scene's sheet gives it; without a sheet, by the word its name mentions.
+void addImage(const Image& image, Rect r, Color c, const SpriteSheet* sheet, UiBatch& out) {
+    if (image.type == ImageType::Filled) r.width *= image.fillAmount();
+    const std::string& name = image.sprite.name;
+    if (!sheet || name.empty()) {
+        float radius = 0;
+        UiShape shape = shapeForSprite(name, radius, r);
+        out.addShape(r, c, shape, radius);
+        return;
+    }
+    const SpriteEntry* entry = sheet->find(name);
+    if (!entry) return; // the scene's load has warned of it
+    if (entry->picture()) {
+        float u0, vTop, u1, vBottom;
+        if (PictureAtlas::tileUv(sheet->pictureIndex(*entry), u0, vTop, u1, vBottom))
+            out.addPicture(r, c, u0, vTop, u1, vBottom);
+        return;
+    }
+    constexpr UiShape kShapes[] = {UiShape::Box, UiShape::Box,   UiShape::Coin, UiShape::Heart,
+                                   UiShape::Key, UiShape::Chest, UiShape::Ball, UiShape::Circle};
+    const auto draw = static_cast<size_t>(entry->draw);
+    out.addShape(r, c, kShapes[draw], entry->draw == SpriteDraw::Box ? cornerRadiusFor(r) : 0);
+}
+
+void drawObject(const GameObject& o, float alpha, const PointerState& pointer, const SpriteSheet* sheet,
+                UiBatch& out) {
     auto* layout = o.getComponent<RectTransform>();
     if (!layout || alpha <= 0) return;
     Rect r = layout->rect();
@@ -35,11 +62,7 @@ void drawObject(const GameObject& o, float alpha, const PointerState& pointer, U
     if (auto* image = o.getComponent<Image>(); image && image->enabled()) {
         Color c = faded({image->color.r * tone, image->color.g * tone, image->color.b * tone, image->color.a},
                         alpha);
-        float radius = 0;
-        UiShape shape = shapeForSprite(image->sprite.name, radius, r);
-        Rect shown = r;
-        if (image->type == ImageType::Filled) shown.width *= image->fillAmount();
-        out.addShape(shown, c, shape, radius);
+        addImage(*image, r, c, sheet, out);
     }
     if (auto* slider = o.getComponent<Slider>(); slider && slider->enabled()) {
         float radius = r.height * 0.5f;
@@ -56,18 +79,20 @@ void drawObject(const GameObject& o, float alpha, const PointerState& pointer, U
                 faded(text->color, alpha));
 }
 
-void walk(const GameObject& o, float alpha, const PointerState& pointer, UiBatch& out) {
+void walk(const GameObject& o, float alpha, const PointerState& pointer, const SpriteSheet* sheet,
+          UiBatch& out) {
     if (!o.activeSelf()) return;
     if (auto* group = o.getComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
-    drawObject(o, alpha, pointer, out);
-    for (size_t i = 0; i < o.childCount(); ++i) walk(o.child(i), alpha, pointer, out);
+    drawObject(o, alpha, pointer, sheet, out);
+    for (size_t i = 0; i < o.childCount(); ++i) walk(o.child(i), alpha, pointer, sheet, out);
 }
 
 } // namespace
 
 void collectUi(const World& world, const PointerState& pointer, UiBatch& out) {
     out.clear();
-    for (const GameObject* root : world.roots()) walk(*root, 1, pointer, out);
+    const SpriteSheet* sheet = world.findObjectOfType<SpriteSheet>();
+    for (const GameObject* root : world.roots()) walk(*root, 1, pointer, sheet, out);
     addAdverts(out);
     addNotice(out);
 }

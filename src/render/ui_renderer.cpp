@@ -52,7 +52,7 @@ void UiRenderer::destroy() {
 
 void UiRenderer::forget() { program_ = vao_ = buffer_ = atlas_ = 0; }
 
-void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit) {
+void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures) {
     if (batch.vertices.empty() || !program_) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -65,6 +65,10 @@ void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pictures);
+    glUniform1i(glGetUniformLocation(program_, "uPictures"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),

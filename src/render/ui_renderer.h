@@ -14,8 +14,9 @@ public:
     bool create(std::string& why);
     void destroy();
     void forget();
-    // `pixelsPerUnit`: surface pixels per reference pixel, for crisp edges at any size.
-    void draw(const UiBatch& batch, float pixelsPerUnit);
+    // `pixelsPerUnit`: surface pixels per reference pixel, for crisp edges at any size; `pictures` the
+    // texture the batch's sprite pictures are squares of (0 when there are none).
+    void draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures = 0);
 
 private:
     GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;

@@ -8,6 +8,11 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite_sheet.h"
+#include "rewards/CharacterSkin.h"
+#include "rewards/NewShopManager.h"
 
 namespace {
 
@@ -39,6 +44,38 @@ TEST(BuiltinContent, EverySceneBuilds) {
         auto report =
             rt::content::loadScene(fresh.world(), builtIn(), "scenes/" + entry.path().filename().string());
         EXPECT_TRUE(report.ok()) << entry.path() << "\n" << joined(report.errors);
+        EXPECT_TRUE(report.warnings.empty()) << entry.path() << "\n" << joined(report.warnings);
+    }
+}
+
+// The skin shop's tiles are drawn from the runner's material in each skin's tint, so they show what
+// the runner wears only while the tints the runner takes and the tints the tiles are drawn in agree.
+TEST(BuiltinContent, EachSkinsPictureIsTheRunnerInThatSkin) {
+    std::vector<rt::Color> worn;
+    std::string material;
+    {
+        rt::Engine level;
+        auto report = rt::content::loadScene(level.world(), builtIn(), "scenes/level.json");
+        ASSERT_TRUE(report.ok()) << joined(report.errors);
+        const auto* skin = level.world().findPath("Player")->getComponent<CharacterSkin>();
+        const auto* runner = level.world().findPath("Player/Model")->getComponent<rt::MeshRenderer>();
+        ASSERT_TRUE(skin && runner);
+        worn = skin->skinColors;
+        material = runner->material;
+    }
+    rt::Engine home;
+    auto report = rt::content::loadScene(home.world(), builtIn(), "scenes/home.json");
+    ASSERT_TRUE(report.ok()) << joined(report.errors);
+    const auto* sheet = home.world().findObjectOfType<rt::SpriteSheet>();
+    const auto* shop = home.world().findObjectOfType<NewShopManager>();
+    ASSERT_TRUE(sheet && shop);
+    ASSERT_EQ(worn.size(), shop->customImages.size());
+    for (size_t i = 0; i < worn.size(); ++i) {
+        const rt::SpriteEntry* picture = sheet->find(shop->customImages[i]->sprite.name);
+        ASSERT_NE(picture, nullptr) << i;
+        EXPECT_EQ(picture->draw, rt::SpriteDraw::Figure) << i;
+        EXPECT_EQ(picture->material, material) << i;
+        EXPECT_EQ(picture->tint, worn[i]) << i;
     }
 }
 

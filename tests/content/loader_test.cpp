@@ -112,4 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"templates": {"x": "../../etc/passwd"}, "objects": []})", "cannot read ../../etc/passwd"},
         BadCase{
             R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"levels": ["#none"]}} ]} ]})",
-            "no template named \"none\""}));
+            "no template named \"none\""},
+        BadCase{
+            R"({"objects": [ {"name": "S", "components": [ {"class": "SpriteSheet", "fields": {"sprites": [
+                    {"name": "Logo", "draw": "sparkle"} ]}} ]} ]})",
+            "no drawing called \"sparkle\""},
+        BadCase{
+            R"({"objects": [ {"name": "S", "components": [ {"class": "SpriteSheet", "fields": {"sprites": [
+                    {"name": "Ball", "draw": "model"} ]}} ]} ]})",
+            "names no mesh"}));
+
+// With a sheet in the scene every sprite a field names is looked up in it; without one nothing is.
+TEST_F(Loader, SpriteNamesTheSheetLacksAreWarnedOfButBuild) {
+    const std::string images = R"(
+        {"name": "Known", "components": [ {"class": "Image", "fields": {"sprite": "Coin"}} ]},
+        {"name": "Plain", "components": [ {"class": "Image"} ]},
+        {"name": "Typo", "components": [ {"class": "Image", "fields": {"sprite": "Cion"}} ]} )";
+    auto withSheet = load(R"({"objects": [ {"name": "Sheet", "components": [ {"class": "SpriteSheet",
+        "fields": {"sprites": [ {"name": "Coin", "draw": "coin"} ]}} ]}, )" +
+                          images + "]}");
+    EXPECT_TRUE(withSheet.ok());
+    ASSERT_EQ(withSheet.warnings.size(), 1u);
+    EXPECT_NE(withSheet.warnings[0].find("scene.json: objects[3] (Typo).components[0].sprite: unknown sprite "
+                                         "\"Cion\""),
+              std::string::npos)
+        << withSheet.warnings[0];
+
+    rt::Engine other;
+    auto without = rt::content::loadSceneText(other.world(), RUNTOSS_TEST_DATA, "scene.json",
+                                              "{\"objects\": [" + images + "]}");
+    EXPECT_TRUE(without.ok());
+    EXPECT_TRUE(without.warnings.empty());
+}

@@ -8,6 +8,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/sprite_sheet.h"
+#include "render/picture_atlas.h"
 #include "render/text_layout.h"
 #include "render/ui_collect.h"
 
@@ -138,6 +140,55 @@ TEST(Render, TextIsPlacedByItsAlignment) {
     UiBatch unknown;
     addText(unknown, "\xE2\x98\x83", box, 60, TextAlignment::Center, {0, 0, 0, 1});
     EXPECT_EQ(unknown.vertices.size(), 6u);
+}
+
+// With a sprite sheet, each image is drawn as its entry says: flat shapes by kind, pictures as
+// squares of the picture atlas in sheet order, and a name the sheet lacks not at all.
+TEST(Render, ImagesAreDrawnAsTheSceneSpriteSheetSays) {
+    constexpr const char* kScene = R"({ "scene": "S", "objects": [
+      { "name": "Sheet", "components": [ { "class": "SpriteSheet", "fields": { "sprites": [
+          { "name": "Dim", "draw": "rect" }, { "name": "Round", "draw": "box" }, { "name": "Coin", "draw": "coin" },
+          { "name": "Red", "draw": "figure", "material": "PlayerSkin", "tint": [3, 0.5, 0.2, 1] },
+          { "name": "Gold", "draw": "model", "mesh": "Sphere", "material": "Gold" } ] } } ] },
+      { "name": "Canvas", "children": [
+        { "name": "A", "components": [ { "class": "RectTransform", "fields": { "sizeDelta": [200, 200] } },
+                                       { "class": "Image", "fields": { "sprite": "Dim" } } ] },
+        { "name": "B", "components": [ { "class": "RectTransform", "fields": { "sizeDelta": [200, 200] } },
+                                       { "class": "Image", "fields": { "sprite": "Round" } } ] },
+        { "name": "C", "components": [ { "class": "RectTransform", "fields": { "sizeDelta": [200, 200] } },
+                                       { "class": "Image", "fields": { "sprite": "Coin" } } ] },
+        { "name": "D", "components": [ { "class": "RectTransform", "fields": { "sizeDelta": [200, 200] } },
+                                       { "class": "Image", "fields": { "sprite": "Gold" } } ] },
+        { "name": "E", "components": [ { "class": "RectTransform", "fields": { "sizeDelta": [200, 200] } },
+                                       { "class": "Image", "fields": { "sprite": "Missing" } } ] },
+        { "name": "F", "components": [ { "class": "RectTransform", "fields": { "sizeDelta": [200, 200] } },
+                                       { "class": "Image", "fields": { "sprite": "Red" } } ] } ] } ] })";
+    Engine engine;
+    auto report = content::loadSceneText(engine.world(), RUNTOSS_TEST_DATA, "s.json", kScene);
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report.warnings.size(), 1u);
+    engine.world().wakeAll();
+    UiBatch b;
+    collectUi(engine.world(), {}, b);
+    std::vector<UiVertex> q;
+    for (size_t i = 0; i < b.vertices.size(); i += 6) q.push_back(b.vertices[i]);
+    ASSERT_EQ(q.size(), 5u) << "the unknown sprite draws nothing";
+    EXPECT_EQ(q[0].shape, static_cast<float>(UiShape::Box));
+    EXPECT_EQ(q[0].radius, 0);
+    EXPECT_GT(q[1].radius, 0);
+    EXPECT_EQ(q[2].shape, static_cast<float>(UiShape::Coin));
+    EXPECT_EQ(q[3].shape, static_cast<float>(UiShape::Picture));
+    EXPECT_EQ(q[4].shape, static_cast<float>(UiShape::Picture));
+    EXPECT_NE(q[3].u, q[4].u) << "each picture has its own square of the atlas";
+
+    PictureScene figure, ball;
+    const auto* sheet = engine.world().findObjectOfType<SpriteSheet>();
+    ASSERT_TRUE(pictureScene(*sheet->find("Red"), figure));
+    ASSERT_TRUE(pictureScene(*sheet->find("Gold"), ball));
+    EXPECT_GT(figure.instances.size(), 5u) << "a whole figure";
+    ASSERT_EQ(ball.instances.size(), 1u);
+    EXPECT_EQ(ball.instances[0].mesh, MeshKind::Sphere);
+    EXPECT_FALSE(pictureScene(*sheet->find("Coin"), ball));
 }
 
 } // namespace

@@ -18,8 +18,8 @@ TEST(Window, OpensRunsAndShowsAPicture) {
     std::filesystem::create_directories(dir);
     auto png = dir / "last.png";
     std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(RUNTOSS_BINARY) +
-                      " --frames 120 --screenshot " + png.string() + " --prefs " + (dir / "prefs.txt").string() +
-                      " >" + (dir / "log.txt").string() + " 2>&1";
+                      " --frames 120 --screenshot " + png.string() + " --prefs " +
+                      (dir / "prefs.txt").string() + " >" + (dir / "log.txt").string() + " 2>&1";
     int raw = std::system(cmd.c_str());
     std::ifstream logFile(dir / "log.txt");
     std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

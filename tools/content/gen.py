@@ -57,9 +57,30 @@ def character_model(material):
 
 # --- the world of the level scene ----------------------------------------------------------------
 
-# The tint the character wears for each item of the skin shop, in item order.
-SKIN_TINTS = [[1, 0.35, 0.3, 1], [0.35, 0.5, 1, 1], [0.4, 0.9, 0.4, 1], [1, 0.9, 0.3, 1], [0.7, 0.4, 0.9, 1],
-              [0.3, 0.3, 0.35, 1]]
+# What the character looks like in each item of the skin shop, in item order. The renderer multiplies
+# the material's colour (PlayerSkin, a blue) by the renderer's tint, so each tint is the look over
+# that blue: the runner and the shop's tile of a skin come out the same colour from the same tint.
+PLAYER_SKIN = (0.25, 0.5, 0.95)
+SKIN_LOOKS = [(0.9, 0.25, 0.2), (0.35, 0.8, 1.0), (0.3, 0.8, 0.35), (1.0, 0.85, 0.2), (0.6, 0.3, 0.85),
+              (0.16, 0.16, 0.2)]
+SKIN_TINTS = [[round(c / b, 4) for c, b in zip(look, PLAYER_SKIN)] + [1] for look in SKIN_LOOKS]
+
+# The single-item shop's wares: balls, each drawn from the ball's mesh in its material.
+BALLS = [("BallGold", "Gold"), ("BallSky", "LightBlue"), ("BallLeaf", "DarkGreen")]
+
+# How the renderer draws every sprite the scenes name: flat shapes, and pictures it makes from models.
+FLAT_SPRITES = [("Panel", "rect"), ("Warning", "rect"), ("Reborn", "rect"), ("Button", "box"), ("Bar", "box"),
+                ("Tile", "box"), ("Coin", "coin"), ("StarCoin", "coin"), ("GlowCircle", "circle"),
+                ("EnemyTickCircle", "circle"), ("Key", "key"), ("Chest", "chest"), ("GiftChestClosed", "chest"),
+                ("GiftChestOpen", "chest"), ("EnemyBall", "ball"), ("EnemyAirBall", "ball")]
+
+
+def sprite_sheet():
+    sprites = [{"name": n, "draw": d} for n, d in FLAT_SPRITES]
+    sprites += [{"name": f"Skin{i}", "draw": "figure", "material": "PlayerSkin", "tint": tint}
+                for i, tint in enumerate(SKIN_TINTS)]
+    sprites += [{"name": n, "draw": "model", "mesh": "Sphere", "material": m} for n, m in BALLS]
+    return obj("Sprites", comps=[comp("SpriteSheet", sprites=sprites)])
 
 
 def player():
@@ -277,7 +298,8 @@ def chest_screen():
                                    ref(f"Canvas/ChestScreen/Chest{i}/Amount")),
                               bind(f"Canvas/ChestScreen/Chest{i}", "Button", "SetInteractable", False),
                               show(f"Canvas/ChestScreen/Chest{i}/Amount"), sound("ChestClip")],
-                             color=(0.6, 0.4, 0.2, 1)))
+                             color=(0.75, 0.5, 0.25, 1)))
+        chests[-1]["components"][1]["fields"]["sprite"] = "Chest"
         chests[-1]["children"].append(label("Amount", 0, 0, "0", size=64, active=False))
     keys = [image(f"Key{i}", -120 + 120 * i, 640, 90, 90, "Key") for i in range(3)]
     screen = panel("ChestScreen",
@@ -289,7 +311,7 @@ def chest_screen():
                    label("Haul", 0, -560, "0", size=80, w=300),
                    button("Leave", 0, -760, 520, 140, "CONTINUE",
                           [bind("Canvas/ChestScreen", "ChestUI", "ChestReset")], active=False,
-                          color=(0.25, 0.75, 0.35, 1)))
+                          color=(0.25, 0.75, 0.35, 1)), color=(0, 0, 0, 0.7))
     screen["components"].append(
         comp("ChestUI", contBtn=ref("Canvas/ChestScreen/Leave"),
              coinQuantities=[ref(f"Canvas/ChestScreen/Chest{i}/Amount") for i in range(9)],
@@ -367,7 +389,7 @@ def game_objects():
 def level_scene():
     templates = {f"level{n:02d}": f"levels/level{n:02d}.json" for n in range(1, LEVEL_COUNT + 1)}
     objects = game_objects() + [canvas(), player(), aim_curve(), ball(), opponent(), thrower(), thrower_curve()]
-    objects += thrower_balls() + onlookers()
+    objects += thrower_balls() + onlookers() + [sprite_sheet()]
     return {"scene": "gLevelScene", "templates": templates, "objects": objects}
 
 
@@ -394,7 +416,8 @@ def shop_items(prefix, pictures, prices, with_use):
     items = []
     for i, picture in enumerate(pictures):
         x, y = -300 + 300 * (i % 3), 200 - 420 * (i // 3)
-        kids = [image("Picture", 0, 60, 200, 200, picture), label("Price", 0, -80, str(prices[i]), size=48)]
+        kids = [image("Back", 0, 60, 220, 220, "Tile", color=(1, 1, 1, 0.18)), image("Picture", 0, 60, 200, 200, picture),
+                label("Price", 0, -80, str(prices[i]), size=48)]
         kids.append(button("Buy", 0, -150, 220, 90, "BUY", [bind(f"Canvas/{prefix}", "NewShopManager" if with_use
                                                                   else "ShopManager", "buy", i)], size=44))
         if with_use:
@@ -414,13 +437,10 @@ def home_panel():
                  active=True, color=(0.1, 0.12, 0.2, 1))
 
 
-# The single-item shop's wares: balls, by their pictures.
-BALLS = ["BallGold", "BallSky", "BallLeaf"]
-
-
 def shop_panel():
-    p = panel("Shop", label("Title", 0, 800, "SHOP", size=110), image("Main", 0, 560, 260, 260, BALLS[0]),
-              *shop_items("Shop", BALLS, [100, 150, 250], False),
+    p = panel("Shop", label("Title", 0, 800, "SHOP", size=110), image("MainBack", 0, 560, 290, 290, "Tile", color=(1, 1, 1, 0.18)),
+              image("Main", 0, 560, 260, 260, BALLS[0][0]),
+              *shop_items("Shop", [n for n, _ in BALLS], [100, 150, 250], False),
               obj("Bought", label("Text", 0, 0, "BOUGHT!", size=80), active=False, comps=[rect(0, -600, 600, 120)]),
               button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Shop")]))
     p["components"].append(comp(
@@ -435,7 +455,8 @@ def shop_panel():
 
 def skins_panel():
     prices = [100, 200, 300, 400, 500, 750]
-    p = panel("Skins", label("Title", 0, 800, "SKINS", size=110), image("Main", 0, 560, 260, 260, "Skin0"),
+    p = panel("Skins", label("Title", 0, 800, "SKINS", size=110), image("MainBack", 0, 560, 290, 290, "Tile", color=(1, 1, 1, 0.18)),
+              image("Main", 0, 560, 260, 260, "Skin0"),
               *shop_items("Skins", [f"Skin{i}" for i in range(6)], prices, True),
               button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Skins")]))
     p["components"].append(comp(
@@ -457,6 +478,7 @@ def home_scene():
                         anchoredPosition=[0, 0], sizeDelta=[0, 0]),
                    comp("SceneLink", scene="gLevelScene")]),
         obj("Replay", comps=[comp("ReplayButton"), comp("NewBehaviourScript", screen=ref("Canvas/Home/Title"))]),
+        sprite_sheet(),
     ]}
 
 
