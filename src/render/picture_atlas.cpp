@@ -80,12 +80,19 @@ bool PictureAtlas::create() {
     return true;
 }
 
-void PictureAtlas::prepare(const SpriteSheet* sheet, const DrawInstances& draw) {
+void PictureAtlas::prepare(const SpriteSheet* sheet, DrawInstances draw, void* context) {
+    if (!sheet) return;
+    // Compared in place, so a steady sheet costs no copy a frame.
+    size_t same = 0, count = 0;
+    for (const SpriteEntry& e : sheet->sprites) {
+        if (!e.picture()) continue;
+        if (count < drawn_.size() && drawn_[count] == e) ++same;
+        ++count;
+    }
+    if (count == 0 || (framebuffer_ && same == count && count == drawn_.size())) return;
     std::vector<SpriteEntry> wanted;
-    if (sheet)
-        for (const SpriteEntry& e : sheet->sprites)
-            if (e.picture()) wanted.push_back(e);
-    if (wanted.empty() || (framebuffer_ && wanted == drawn_)) return;
+    for (const SpriteEntry& e : sheet->sprites)
+        if (e.picture()) wanted.push_back(e);
     if (wanted.size() > static_cast<size_t>(kCapacity))
         logWarning("renderer: " + std::to_string(wanted.size()) + " sprite pictures, room for " +
                    std::to_string(kCapacity) + "; the rest are left out");
@@ -112,7 +119,7 @@ void PictureAtlas::prepare(const SpriteSheet* sheet, const DrawInstances& draw) 
             if (!pictureScene(wanted[i], picture)) continue;
             const auto index = static_cast<int>(i);
             glViewport((index % kColumns) * kTile, (index / kColumns) * kTile, kTile, kTile);
-            draw(picture.instances, picture.camera);
+            draw(context, picture.instances, picture.camera);
         }
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);

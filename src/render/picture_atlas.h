@@ -5,7 +5,6 @@
 // context is lost), not every frame; the interface samples them like glyphs.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "platform/ui/sprite_sheet.h"
@@ -31,13 +30,13 @@ public:
     // The square of picture `index` in texture coordinates (rows run bottom-up); false past the room.
     static bool tileUv(int index, float& u0, float& vTop, float& u1, float& vBottom);
 
-    // Draws `list` through `camera` into the bound framebuffer.
-    using DrawInstances =
-        std::function<void(const std::vector<MeshInstance>& list, const CameraView& camera)>;
+    // Draws `list` through `camera` into the bound framebuffer, for the renderer `context`.
+    using DrawInstances = void (*)(void* context, const std::vector<MeshInstance>& list,
+                                   const CameraView& camera);
 
     // Draws the sheet's pictures when they differ from those drawn last; leaves the framebuffer that
     // was bound before. Nothing without a sheet.
-    void prepare(const SpriteSheet* sheet, const DrawInstances& draw);
+    void prepare(const SpriteSheet* sheet, DrawInstances draw, void* context);
     GLuint texture() const { return texture_; }
 
     void destroy();

@@ -217,11 +217,12 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
 }
 
 void Renderer::preparePictures(const World& world) {
-    pictures_.prepare(world.findObjectOfType<SpriteSheet>(),
-                      [this](const std::vector<MeshInstance>& list, const CameraView& camera) {
-                          scene_.camera = camera; // the frame's own camera is gathered after this
-                          drawInstances(list, camera.projection * camera.view, false);
-                      });
+    auto draw = [](void* context, const std::vector<MeshInstance>& list, const CameraView& camera) {
+        Renderer& self = *static_cast<Renderer*>(context);
+        self.scene_.camera = camera; // the frame's own camera is gathered after this
+        self.drawInstances(list, camera.projection * camera.view, false);
+    };
+    pictures_.prepare(world.findObjectOfType<SpriteSheet>(), draw, this);
 }
 
 void Renderer::drawSky(const Mat4& viewProjection) {
