@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sim_run.h"
 #include "throw_script.h"
@@ -205,5 +206,35 @@ TEST(Rival, TheThrowingViewSeesTheOpponentsShotAndItsTargets) {
         auto [x, y] = throughCamera(camera, {from.x, from.y, from.z + (to.z - from.z) * share});
         EXPECT_LE(std::abs(x), 0.95) << share;
         EXPECT_LE(std::abs(y), 0.95) << share;
+    }
+}
+
+TEST(Rival, OnlookersKeepToTheirPlacesApartFromEachOther) {
+    const std::string crowd = "dump tag Win\ndump tag Lose\ndump tag Sit\ndump tag Stand\n";
+    SimRun r = runSim("frames 1\n" + crowd + "click Canvas/StartScreen/Start\nframes 1500\n" + crowd +
+                      "frames 600\n" + crowd);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    auto tags = r.of("tag");
+    ASSERT_EQ(tags.size(), 12u);
+    auto places = [&](size_t first) {
+        std::vector<std::pair<std::string, Vec>> out;
+        for (size_t t = first; t < first + 4; ++t)
+            for (const nlohmann::json& o : tags[t].at("objects"))
+                out.emplace_back(o.at("path").get<std::string>(), vec(o.at("position")));
+        return out;
+    };
+    const auto start = places(0), later = places(4), last = places(8);
+    ASSERT_GE(start.size(), 4u);
+    ASSERT_EQ(later.size(), start.size());
+    for (size_t i = 0; i < start.size(); ++i) {
+        SCOPED_TRACE(start[i].first);
+        const Vec moved = later[i].second - start[i].second;
+        EXPECT_LE(std::sqrt(dot(moved, moved)), 40) << "a few steps at most";
+        const Vec since = last[i].second - later[i].second;
+        EXPECT_EQ(dot(since, since), 0) << "and then it stays";
+        for (size_t j = i + 1; j < later.size(); ++j) {
+            const Vec apart = later[j].second - later[i].second;
+            EXPECT_GE(std::sqrt(dot(apart, apart)), 12) << later[j].first;
+        }
     }
 }

@@ -183,15 +183,21 @@ def figure_size():
 
 
 def onlookers():
+    """Fans beside the targets: two stand, and two walk a few steps along +x to a stop mark of their own,
+    where they take a pose and stay (the walk has no way back)."""
     crowd = []
-    for i, x in enumerate([-330, -290, 190, 230]):
+    # x, walking pose (0 walks), pose after the stop mark, and the stop mark's x for a walker.
+    fans = [(-345, 0, 3, -315), (-285, 1, 1, None), (190, 2, 2, None), (215, 0, 1, 245)]
+    for i, (x, winint, after, stop) in enumerate(fans):
         tag = "Win" if i % 2 == 0 else "Lose"
         crowd.append(obj(f"Fan{i}", character_model("Fan"), tag=tag, pos=[x, 119.6, TARGET_Z + 120], euler=[0, 90, 0],
                          comps=[onlooker_animator(),
-                                comp("WinLoseAnim", winint=i % 3, loseint=i % 2, velocity=0.2, speedrun=2),
+                                comp("WinLoseAnim", winint=winint, winint2=after, loseint=i % 2, velocity=0.2,
+                                     speedrun=2),
                                 comp("CapsuleCollider", radius=6, height=38, direction=1),
                                 comp("Rigidbody", useGravity=False, freezeRotation=True)]))
-    crowd.append(trigger("StopWin", [-250, 120, TARGET_Z + 120], [20, 60, 40], "StopWin"))
+        if stop is not None:
+            crowd.append(trigger(f"StopWin{i}", [stop, 120, TARGET_Z + 120], [10, 60, 40], "StopWin"))
     for i, x in enumerate([-360, -330, -300]):
         crowd.append(obj(f"Bench{i}", character_model("Fan"), tag="Sit" if i % 2 else "Stand",
                          pos=[x, 119.6, TARGET_Z - 80], comps=[bench_animator(), figure_size(),
