@@ -95,7 +95,8 @@ TEST_F(EngineTest, FirstFrameAndUpdatesFollowExecutionOrderThenCreationOrder) {
     b.addComponent<Early>();
     gTrace.clear();
     frames(1);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.start", "B.start", "L.start", "A.update", "B.update", "L.update"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.start", "B.start", "L.start", "A.update", "B.update",
+                                                "L.update"}));
 }
 
 TEST_F(EngineTest, ObjectsCreatedDuringAFrameStartInTheNextOne) {

@@ -22,7 +22,8 @@ bool Value::asBool(const char* what) const {
 int Value::asInt(const char* what) const {
     if (auto* i = std::get_if<int>(&v)) return *i;
     if (auto* f = std::get_if<float>(&v))
-        if (std::isfinite(*f) && std::floor(*f) == *f && std::fabs(*f) < 2147483648.0f) return static_cast<int>(*f);
+        if (std::isfinite(*f) && std::floor(*f) == *f && std::fabs(*f) < 2147483648.0f)
+            return static_cast<int>(*f);
     wrong(what, "a whole number", *this);
 }
 
@@ -82,7 +83,9 @@ std::string Value::describe() const {
         std::string operator()(Vec3) const { return "a vector"; }
         std::string operator()(Color) const { return "a colour"; }
         std::string operator()(Id) const { return "an object"; }
-        std::string operator()(const std::vector<Value>& l) const { return "a list of " + std::to_string(l.size()); }
+        std::string operator()(const std::vector<Value>& l) const {
+            return "a list of " + std::to_string(l.size());
+        }
     };
     return std::visit(Describe{}, v);
 }

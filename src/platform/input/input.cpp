@@ -26,7 +26,8 @@ void Input::pointerCancel() {
 void Input::beginFrame() {
     began_ = ended_ = false;
     // A touch that ended or was cancelled last frame is gone now.
-    if (!touches_.empty() && (touches_[0].phase == TouchPhase::Ended || touches_[0].phase == TouchPhase::Canceled))
+    if (!touches_.empty() &&
+        (touches_[0].phase == TouchPhase::Ended || touches_[0].phase == TouchPhase::Canceled))
         touches_.clear();
     if (!touches_.empty()) {
         touches_[0].phase = TouchPhase::Stationary;
@@ -47,7 +48,8 @@ void Input::beginFrame() {
             continue;
         } else if (q.event == Event::Move) {
             Touch& t = touches_[0];
-            t.deltaPosition = {t.deltaPosition.x + q.position.x - t.position.x, t.deltaPosition.y + q.position.y - t.position.y};
+            t.deltaPosition = {t.deltaPosition.x + q.position.x - t.position.x,
+                               t.deltaPosition.y + q.position.y - t.position.y};
             t.position = q.position;
             position_ = q.position;
             if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
