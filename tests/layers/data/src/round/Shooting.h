@@ -1,0 +1,4 @@
+// A game header that may use the engine.
+#pragma once
+
+#include "platform/core/probe.h"
