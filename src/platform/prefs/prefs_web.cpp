@@ -44,7 +44,8 @@ EM_JS(int, rt_prefs_web_read, (const char* key, char* out, int capacity), {
 // 1 when stored; 0 when localStorage refused (quota, private mode) or is missing.
 EM_JS(int, rt_prefs_web_write, (const char* key, const char* text), {
     try {
-        (globalThis['rtPageStorage'] || globalThis.localStorage).setItem(UTF8ToString(key), UTF8ToString(text));
+        (globalThis['rtPageStorage'] || globalThis.localStorage)
+            .setItem(UTF8ToString(key), UTF8ToString(text));
         return 1;
     } catch (e) {
         return 0;
