@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -215,6 +216,45 @@ TEST(PrefsCrash, TwoGamesOnOneFileNeverLoseEachOthersSavesOrShowAPartialFile) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "prefs.txt" || name == "prefs.txt.lock") << name;
     }
+}
+
+// A game starting on a damaged file repairs it; killed at any moment of that, the next start still
+// finds every good line, and the damaged bytes are kept.
+TEST(PrefsCrash, AKillDuringTheRepairOfADamagedFileNeverLosesItsGoodLines) {
+    const rt::test::TempDir dir;
+    const std::string path = dir.file("prefs.txt");
+    const std::string damaged = "runtoss-prefs 1\nint\tLevel\t9\nint\ttotalCoinKey\t4321\n\x01\x02 cut sh";
+    std::mt19937 random(31);
+    int killedEarly = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(entry);
+        std::ofstream(path, std::ios::binary) << damaged;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            rt::setLogEcho(false);
+            rt::makeFilePrefs(path).reset();
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        killedEarly += WIFSIGNALED(status);
+
+        const rt::ParsedPrefs parsed = rt::parsePrefsText(slurp(path));
+        EXPECT_EQ(parsed.entries.count("Level") ? parsed.entries.at("Level").i : 0, 9) << "kill " << kill;
+        EXPECT_EQ(parsed.entries.count("totalCoinKey") ? parsed.entries.at("totalCoinKey").i : 0, 4321)
+            << "kill " << kill;
+        bool kept = parsed.badLines != 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            kept |= entry.path().filename().string().find(".damaged-") != std::string::npos &&
+                    slurp(entry.path().string()) == damaged;
+        EXPECT_TRUE(kept) << "kill " << kill << ": the damaged bytes are gone";
+    }
+    EXPECT_GT(killedEarly, 0);
+    std::printf("repair kills: %d of 100 games killed before they ended\n", killedEarly);
 }
 
 } // namespace
