@@ -109,4 +109,21 @@ TEST_F(BoxBarTest, A97AndAHalfPercentTargetIsHeldUntilTheNextHandOver) {
     EXPECT_TRUE(opened());
 }
 
+TEST_F(BoxBarTest, AnOpenedGiftGivesThreeChestKeysOncePerLevelNumber) {
+    giftBar->giftText = label(*giftBar->OpenBox, "Gift");
+    rt::prefs().setInt(prefKeys::LevelText, 7);
+    rt::prefs().setInt(prefKeys::ChestKeys, 1);
+    rt::prefs().setFloat(prefKeys::GiftBar, 150);
+    frames(300);
+    ASSERT_TRUE(opened());
+    EXPECT_EQ(rt::prefs().getInt(prefKeys::ChestKeys), 4);
+    EXPECT_EQ(giftBar->giftText->text, "+3");
+    // The bar fills again on the same level (a new load of the scene): the box opens, no second gift.
+    BoxBar::bar->GetValue(150);
+    frames(300);
+    ASSERT_TRUE(opened());
+    EXPECT_EQ(rt::prefs().getInt(prefKeys::ChestKeys), 4);
+    EXPECT_EQ(giftBar->giftText->text, "");
+}
+
 } // namespace

@@ -149,4 +149,27 @@ TEST_F(ChestTest, EveryDrawnAmountIsAMultipleOfFiveFrom25To100) {
     EXPECT_EQ(seen.size(), 16u);
 }
 
+// The panel offers as many keys as the player holds, up to one per icon, and a payout spends them.
+TEST_F(ChestTest, OnlyTheKeysHeldCanBeSpentAndThePayoutSpendsThem) {
+    struct Case {
+        int held; // -1: a fresh installation, nothing stored
+        int usable;
+        int heldAfter;
+    };
+    for (const Case c : {Case{-1, 3, 0}, Case{5, 3, 2}, Case{1, 1, 0}, Case{0, 0, 0}}) {
+        SetUp();
+        setWallet(100);
+        if (c.held >= 0) rt::prefs().setInt(prefKeys::ChestKeys, c.held);
+        frames(1);
+        EXPECT_EQ(keysShown(), c.usable) << c.held;
+        EXPECT_EQ(chest->contBtn->activeSelf(), c.usable == 0) << "no key: the way out shows at once";
+        for (int k = 0; k < 3; ++k) chestLabel(k).text = "40";
+        for (int k = 0; k < 3; ++k) open(k);
+        frames(30);
+        EXPECT_EQ(wallet(), 100 + 40 * c.usable) << c.held;
+        EXPECT_EQ(rt::prefs().getInt(prefKeys::ChestKeys), c.heldAfter) << c.held;
+        TearDown();
+    }
+}
+
 } // namespace

@@ -145,4 +145,30 @@ TEST_F(ShopTest, TheUsedButtonIsDisabledWhileTheWalletLabelShowsLessThanThePrice
     EXPECT_TRUE(buyButton(1).interactable);
 }
 
+// Each item is charged its own price, and a label the last count left at 0 still prices its items.
+TEST_F(ShopTest, EveryPurchaseTakesItsOwnItemsPrice) {
+    struct Case {
+        const char* name;
+        bool ownLabels; // each item has its price label, or both share `priceText`
+        int left;       // wallet after buying item 0, then item 1, from 1000
+    };
+    for (const Case c :
+         {Case{"own labels", true, 1000 - 100 - 250}, Case{"shared label", false, 1000 - 2 * 100}}) {
+        SetUp();
+        if (c.ownLabels)
+            for (const char* price : {"100", "250"})
+                shop->priceTexts.push_back(label(*panel, std::string("Price") + price, price));
+        setWallet(1000);
+        frames(1);
+        shop->buy(0);
+        frames(60);
+        shop->buy(1);
+        frames(60);
+        EXPECT_EQ(wallet(), c.left) << c.name;
+        EXPECT_EQ(shop->totalCoin->text, std::to_string(c.left)) << c.name;
+        EXPECT_EQ(loggedProblems(), 0u) << c.name;
+        TearDown();
+    }
+}
+
 } // namespace

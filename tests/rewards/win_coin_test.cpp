@@ -143,4 +143,21 @@ TEST_F(WinCoinTest, WalletChangesElsewhereShowNextFrameAndAreKeptByAFrozenCount)
     EXPECT_EQ(wallet(), 70 + 150 + 50);
 }
 
+// An advert that pays after the claim adds its coins to the running count, or counts them on its own.
+TEST_F(WinCoinTest, CoinsPaidOnTopOfAClaimAreCountedOntoTheWallet) {
+    for (int afterFrames : {3, 30}) {
+        SetUp();
+        setWallet(100);
+        frames(1);
+        win->Gain();
+        frames(afterFrames);
+        win->payMore(50);
+        frames(40);
+        EXPECT_EQ(wallet(), 200) << afterFrames;
+        EXPECT_EQ(total(), "200") << afterFrames;
+        EXPECT_EQ(amount(), "") << afterFrames;
+        TearDown();
+    }
+}
+
 } // namespace

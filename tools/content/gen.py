@@ -346,13 +346,13 @@ def canvas():
     start = panel("StartScreen",
                   label("Title", 0, 560, "RUNTOSS", size=150),
                   label("Hint", 0, 300, "HOLD TO RUN - DRAG TO THROW", size=48),
-                  # The buttons leave the runner, who stands low on the left, in sight.
-                  button("Start", 0, 60, 600, 170, "TAP TO PLAY",
+                  # The buttons stay above the runners, who stand low on the screen.
+                  button("Start", 0, 150, 600, 170, "TAP TO PLAY",
                          [bind("Canvas", "UIManager", "PlayGameUI"), hide("Ball"), sound("ButtonClip")],
                          color=(0.25, 0.75, 0.35, 1)),
-                  button("Chests", -260, -690, 400, 130, "CHESTS", [bind("Canvas", "UIManager", "ChestGameUI")],
+                  button("Chests", -260, -60, 400, 130, "CHESTS", [bind("Canvas", "UIManager", "ChestGameUI")],
                          color=(0.6, 0.4, 0.2, 1)),
-                  button("Levels", 260, -690, 400, 130, "LEVEL", [bind("Canvas", "UIManager", "LevelGameUI")]),
+                  button("Levels", 260, -60, 400, 130, "LEVEL", [bind("Canvas", "UIManager", "LevelGameUI")]),
                   active=True, color=(0, 0, 0, 0.25))
     level = panel("LevelScreen",
                   label("Title", 0, 400, "NEXT LEVEL", size=96),
