@@ -100,6 +100,87 @@ INSTANTIATE_TEST_SUITE_P(Table, RayChanges,
                                            RayChange{"HolderHidden", 0}, RayChange{"Disabled", 0}),
                          [](const auto& info) { return info.param.name; });
 
+// Rays find what they may meet through a tree of the colliders that stand still and a list of those
+// that move: whatever moves into a ray's path between two rays must still be met. A row of walls
+// beside the path keeps the tree deep enough to matter; each case moves `Mover`, which starts 6 to
+// the side of the path, and names what the second ray should hit.
+struct PathCase {
+    const char* name;
+    const char* hit; // "" for nothing
+};
+
+class RayPaths : public Physics, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
+    for (int i = 0; i < 40; ++i) box("Row", {8, 0, -2.0f * i}, {1, 1, 1});
+    box("Far", {0, 0, -40}, {4, 4, 1});
+    auto& holder = w().createObject("Holder");
+    auto& mover = w().createObject("Mover", &holder);
+    mover.setPosition({6, 0, -10});
+    mover.setLocalScale({1, 1, 1});
+    const std::string what = GetParam().name;
+    auto& collider = w().addComponent<rt::BoxCollider>(mover);
+    collider.size = {2, 2, 2};
+    // Turned about its own place above the path, its collider swings from higher up onto it.
+    if (what == "TurnedIntoThePath") {
+        mover.setPosition({0, 6, -10});
+        collider.center = {0, 6, 0};
+    }
+    if (what.rfind("Body", 0) == 0 || what == "TurnedIntoThePath")
+        w().addComponent<rt::Rigidbody>(mover).useGravity = false;
+    frames(1);
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit));
+    ASSERT_EQ(hit.object->name(), "Far");
+
+    if (what == "MovedIntoThePath" || what == "BodyMovedIntoThePath") mover.setPosition({0, 0, -10});
+    if (what == "HolderMovedIntoThePath") holder.setPosition({-6, 0, 0});
+    if (what == "TurnedIntoThePath") mover.setLocalEulerAngles({180, 0, 0});
+    if (what == "Removed") {
+        w().destroy(*w().findPath("Far"));
+        frames(1);
+    }
+    if (what == "AddedInThePath") box("Added", {0, 0, -20}, {2, 2, 2});
+    if (what == "GrownIntoThePathSeenAfterAStep") {
+        collider.size = {14, 2, 2};
+        frames(1);
+    }
+    if (what == "MovedEveryFrame")
+        for (int i = 0; i < 100; ++i) {
+            mover.setPosition({i % 2 ? 0.0f : 6.0f, 0, -10});
+            frames(1);
+            ASSERT_EQ(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit) && hit.object->name() == "Mover",
+                      i % 2 == 1);
+        }
+
+    std::string expected = GetParam().hit;
+    ASSERT_EQ(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit), !expected.empty());
+    if (!expected.empty()) {
+        EXPECT_EQ(hit.object->name(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
+                         ::testing::Values(PathCase{"MovedIntoThePath", "Mover"},
+                                           PathCase{"HolderMovedIntoThePath", "Mover"},
+                                           PathCase{"BodyMovedIntoThePath", "Mover"},
+                                           PathCase{"TurnedIntoThePath", "Mover"}, PathCase{"Removed", ""},
+                                           PathCase{"AddedInThePath", "Added"},
+                                           PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},
+                                           PathCase{"MovedEveryFrame", "Mover"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Physics, OfCollidersMetAtTheSameDistanceTheFirstMadeIsHit) {
+    for (int i = 0; i < 12; ++i) box("Row", {8, 0, -2.0f * i}, {1, 1, 1});
+    box("First", {0, 0, -10}, {2, 2, 1});
+    auto& second = crate("Second", {0, 0, -10}, {2, 2, 1});
+    body(second).useGravity = false;
+    box("Third", {0, 0, -10}, {2, 2, 1});
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit));
+    EXPECT_EQ(hit.object->name(), "First");
+}
+
 TEST_F(Physics, RaysPassMarkersThatIgnoreThemWhichStillTellOfEntries) {
     box("Wall", {0, 0, -30}, {4, 4, 1});
     auto& marker = box("Marker", {0, 0, -10}, {4, 4, 1}, true);

@@ -75,6 +75,10 @@ public:
     // Grows whenever a component is added or removed anywhere, or an object is given another parent:
     // a component found up or down the hierarchy and stamped with it is still the one found.
     static uint64_t attachmentEpoch() { return attachmentEpoch_; }
+    // This object's own transform version, without its parents': raised when it is moved, turned,
+    // scaled or given another parent. The newest anywhere stands still while nothing moves.
+    uint64_t ownTransformVersion() const { return transformVersion_; }
+    static uint64_t newestTransformVersion() { return transformCounter_; }
 
     // Transform in world space.
     Vec3 position() const { return placement().position; }

@@ -26,6 +26,7 @@ void PhysicsScene::add(Collider& collider) {
     if (collider.order_.value == 0) collider.order_.value = nextOrder_++;
     colliders_.emplace_back(&collider);
     shapes_.emplace_back();
+    ++membership_;
 }
 
 void PhysicsScene::add(Rigidbody& body) {
@@ -43,11 +44,16 @@ void PhysicsScene::refresh(World& world) {
             if (auto* body = dynamic_cast<Rigidbody*>(c)) add(*body);
         }
     }
+    // Components are only ever removed with the epoch raised.
+    if (refreshedAt_ == GameObject::attachmentEpoch()) return;
+    refreshedAt_ = GameObject::attachmentEpoch();
     size_t known = colliders_.size();
     std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !resolve(world, r); });
     std::erase_if(bodies_, [&](const Ref<Rigidbody>& r) { return !resolve(world, r); });
-    if (colliders_.size() != known || shapes_.size() != colliders_.size())
+    if (colliders_.size() != known || shapes_.size() != colliders_.size()) {
         shapes_.assign(colliders_.size(), {});
+        ++membership_;
+    }
 }
 
 const Shape& PhysicsScene::shapeOf(size_t i, const Collider& c) {
@@ -79,6 +85,8 @@ void PhysicsScene::clear() {
     shapes_.clear();
     bodies_.clear();
     scanned_ = false;
+    refreshedAt_ = 0;
+    ++membership_;
 }
 
 } // namespace rt

@@ -42,8 +42,11 @@ public:
     // finds every one woken so far.
     void add(Collider& collider);
     void add(Rigidbody& body);
-    // Scans the world the first time, then lets go of the colliders and bodies that are gone.
+    // Scans the world the first time, then lets go of the colliders and bodies that are gone: only
+    // when a component was removed somewhere since the last time.
     void refresh(World& world);
+    // Grows whenever a collider is added or let go of.
+    uint64_t membership() const { return membership_; }
     // The world shape of colliders()[i].
     const Shape& shapeOf(size_t i, const Collider& c);
     const CachedShape& cached(size_t i) const { return shapes_[i]; }
@@ -56,6 +59,8 @@ private:
     std::vector<CachedShape> shapes_; // parallel to colliders_
     std::vector<Ref<Rigidbody>> bodies_;
     bool scanned_ = false;
+    uint64_t refreshedAt_ = 0; // the attachment epoch then
+    uint64_t membership_ = 0;
     uint64_t nextOrder_ = 1;
     uint64_t nextShape_ = 1;
 };

@@ -5,7 +5,6 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/physics/ray_query.h"
 
 namespace rt {
 namespace {
@@ -123,6 +122,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     scene_.refresh(world);
     bodies_.prepare(world, scene_.bodies(), step_, dt);
     gather(world, dt);
+    rays_.stepped();
     findContacts(dt);
     // Results of pairs not met this step are let go only now and then: one is reused only for the
     // very same shapes and reach, when it is what a fresh test would find.
@@ -136,6 +136,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
 
 void PhysicsSystem::sceneUnloading(World&) {
     scene_.clear();
+    rays_.clear();
     events_.clear();
     contacts_.clear();
     colliders_.clear();
@@ -150,7 +151,7 @@ PhysicsSystem::StepCounts PhysicsSystem::lastStepCounts() const {
 }
 
 bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
-    return castRay(scene_, world, origin, direction, maxDistance, hit);
+    return rays_.cast(scene_, world, origin, direction, maxDistance, hit);
 }
 
 } // namespace rt

@@ -11,6 +11,7 @@
 #include "platform/physics/contact_events.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/physics/ray_query.h"
 #include "platform/physics/solver.h"
 #include "platform/physics/step_bodies.h"
 #include "platform/physics/step_collider.h"
@@ -48,6 +49,7 @@ private:
 
     uint64_t step_ = 0;
     PhysicsScene scene_;
+    RayIndex rays_;
     StepBodies bodies_;
     std::vector<StepCollider> colliders_;
     BroadPhase broadPhase_;

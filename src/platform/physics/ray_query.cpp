@@ -1,29 +1,234 @@
 #include "platform/physics/ray_query.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_scene.h"
 
 namespace rt {
-bool castRay(PhysicsScene& scene, World& world, Vec3 origin, Vec3 direction, float maxDistance,
-             RaycastHit* hit) {
+namespace {
+
+constexpr uint32_t kLeafSize = 4;
+constexpr int kRetryAfter = 64; // steps
+// Beyond the rays' own padding of a box, which grows with the distance from the origin.
+constexpr float kMovedSlack = 0.05f;
+constexpr float kMovedScale = 4e-4f;
+
+float maxAbs(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+Bounds merged(const Bounds& a, const Bounds& b) {
+    return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
+            {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y), std::max(a.hi.z, b.hi.z)}};
+}
+
+// Twice the centre along `axis`.
+float centre(const Bounds& b, int axis) {
+    return axis == 0 ? b.lo.x + b.hi.x : axis == 1 ? b.lo.y + b.hi.y : b.lo.z + b.hi.z;
+}
+
+} // namespace
+
+void RayIndex::clear() {
+    nodes_.clear();
+    items_.clear();
+    boxes_.clear();
+    made_.clear();
+    loose_.clear();
+    holders_.clear();
+    looseHolders_.clear();
+    membership_ = ~uint64_t{0};
+    demoted_ = 0;
+    stepsSinceBuild_ = 0;
+    collectedAt_ = 0;
+}
+
+bool RayIndex::current(const PhysicsScene& scene) {
+    if (membership_ != scene.membership() || attachments_ != GameObject::attachmentEpoch()) return false;
+    if (stepped_) {
+        stepped_ = false;
+        // Colliders moved by code are tried in the tree again now and then.
+        if (demoted_ > 0 && ++stepsSinceBuild_ >= kRetryAfter) return false;
+        for (uint32_t item : items_)
+            if (scene.cached(item).made != made_[item]) return false;
+    }
+    uint64_t newest = GameObject::newestTransformVersion();
+    if (stillAt_ == newest) return true;
+    for (const Holder& h : holders_)
+        if (h.object->ownTransformVersion() != h.version) return false;
+    stillAt_ = newest;
+    return true;
+}
+
+void RayIndex::build(PhysicsScene& scene) {
+    clear();
+    membership_ = scene.membership();
+    attachments_ = GameObject::attachmentEpoch();
+    stepped_ = false;
+    const std::vector<Ref<Collider>>& colliders = scene.colliders();
+    made_.assign(colliders.size(), 0);
+    for (uint32_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i].get();
+        // Moved since its shape was last worked out: moved by code, and likely to move again.
+        const CachedShape& known = scene.cached(i);
+        bool moved = known.made != 0 && known.placement != c->gameObject().placementVersion();
+        if (c->attachedRigidbody() || moved) {
+            Loose& l = loose_.emplace_back(Loose{i, static_cast<uint32_t>(looseHolders_.size()), 0});
+            for (const GameObject* o = &c->gameObject(); o; o = o->parent()) looseHolders_.push_back({o, 0});
+            l.holders = static_cast<uint32_t>(looseHolders_.size()) - l.firstHolder;
+            demoted_ += !c->attachedRigidbody();
+            continue;
+        }
+        scene.shapeOf(i, *c);
+        items_.push_back(i);
+        boxes_.push_back(scene.cached(i).bounds);
+        made_[i] = scene.cached(i).made;
+        for (const GameObject* o = &c->gameObject(); o; o = o->parent()) holders_.push_back({o, 0});
+    }
+    std::sort(holders_.begin(), holders_.end(),
+              [](const Holder& a, const Holder& b) { return a.object < b.object; });
+    holders_.erase(std::unique(holders_.begin(), holders_.end(),
+                               [](const Holder& a, const Holder& b) { return a.object == b.object; }),
+                   holders_.end());
+    for (Holder& h : holders_) h.version = h.object->ownTransformVersion();
+    stillAt_ = GameObject::newestTransformVersion();
+    if (items_.empty()) return;
+    nodes_.reserve(2 * items_.size());
+    nodes_.resize(1);
+    buildNode(0, 0, static_cast<uint32_t>(items_.size()));
+}
+
+// Splits the items at the middle of the widest spread of their centres, until few are left.
+void RayIndex::buildNode(uint32_t node, uint32_t first, uint32_t count) {
+    Bounds box = boxes_[first];
+    Bounds centres{boxes_[first].lo + boxes_[first].hi, boxes_[first].lo + boxes_[first].hi};
+    for (uint32_t k = first + 1; k < first + count; ++k) {
+        box = merged(box, boxes_[k]);
+        Vec3 c = boxes_[k].lo + boxes_[k].hi;
+        centres = merged(centres, {c, c});
+    }
+    nodes_[node].box = box;
+    if (count <= kLeafSize) {
+        nodes_[node].first = first;
+        nodes_[node].count = count;
+        return;
+    }
+    Vec3 spread = centres.hi - centres.lo;
+    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    // The items and their boxes are put in order together.
+    std::vector<uint32_t> order(count);
+    for (uint32_t k = 0; k < count; ++k) order[k] = first + k;
+    uint32_t half = count / 2;
+    std::nth_element(order.begin(), order.begin() + half, order.end(), [&](uint32_t a, uint32_t b) {
+        float ca = centre(boxes_[a], axis), cb = centre(boxes_[b], axis);
+        return ca != cb ? ca < cb : items_[a] < items_[b];
+    });
+    std::vector<uint32_t> items(count);
+    std::vector<Bounds> boxes(count);
+    for (uint32_t k = 0; k < count; ++k) {
+        items[k] = items_[order[k]];
+        boxes[k] = boxes_[order[k]];
+    }
+    std::copy(items.begin(), items.end(), items_.begin() + first);
+    std::copy(boxes.begin(), boxes.end(), boxes_.begin() + first);
+    uint32_t children = static_cast<uint32_t>(nodes_.size());
+    nodes_[node].first = children;
+    nodes_[node].count = 0;
+    nodes_.resize(children + 2);
+    buildNode(children, first, half);
+    buildNode(children + 1, first + half, count - half);
+}
+
+bool RayIndex::fresh(const PhysicsScene& scene, const Loose& l) const {
+    if (l.made == 0 || scene.cached(l.place).made != l.made) return false;
+    for (uint32_t k = l.firstHolder; k < l.firstHolder + l.holders; ++k)
+        if (looseHolders_[k].object->ownTransformVersion() != looseHolders_[k].version) return false;
+    return true;
+}
+
+void RayIndex::refresh(PhysicsScene& scene, Loose& l) {
+    const GameObject& o = *looseHolders_[l.firstHolder].object;
+    scene.shapeOf(l.place, *scene.colliders()[l.place].get());
+    const CachedShape& known = scene.cached(l.place);
+    l.made = known.made;
+    l.bounds = l.cull = known.bounds;
+    l.exact = true;
+    l.scale = o.lossyScale();
+    Vec3 at = o.position();
+    Vec3 far{std::max(std::abs(known.box.lo.x - at.x), std::abs(known.box.hi.x - at.x)),
+             std::max(std::abs(known.box.lo.y - at.y), std::abs(known.box.hi.y - at.y)),
+             std::max(std::abs(known.box.lo.z - at.z), std::abs(known.box.hi.z - at.z))};
+    l.radius = far.length();
+    for (uint32_t k = l.firstHolder; k < l.firstHolder + l.holders; ++k)
+        looseHolders_[k].version = looseHolders_[k].object->ownTransformVersion();
+}
+
+void RayIndex::collect(PhysicsScene& scene, const Bounds& reach) {
+    candidates_.clear();
+    // While nothing has moved since the last ray and no step came between, every box found then holds.
+    uint64_t newest = GameObject::newestTransformVersion();
+    bool still = collectedAt_ == newest && !looseStepped_;
+    collectedAt_ = newest;
+    looseStepped_ = false;
+    for (Loose& l : loose_) {
+        if (!still && !fresh(scene, l)) {
+            // Its own object comes first among its holders.
+            const GameObject& o = *looseHolders_[l.firstHolder].object;
+            if (l.made != 0 && scene.cached(l.place).made == l.made && same(o.lossyScale(), l.scale)) {
+                // Moved and turned as one piece: still within its reach of where it now stands, with
+                // room for the rounding of its shape and of its box's padding.
+                Vec3 at = o.position();
+                float room = l.radius + kMovedSlack + kMovedScale * (maxAbs(at) + l.radius);
+                l.cull = {at - Vec3::one() * room, at + Vec3::one() * room};
+                l.exact = false;
+            } else {
+                refresh(scene, l);
+            }
+        }
+        if (!l.cull.overlaps(reach)) continue;
+        if (!l.exact) refresh(scene, l);
+        if (l.bounds.overlaps(reach)) candidates_.push_back(l.place);
+    }
+    if (!nodes_.empty()) {
+        stack_.assign(1, 0);
+        while (!stack_.empty()) {
+            const Node& n = nodes_[stack_.back()];
+            stack_.pop_back();
+            if (!n.box.overlaps(reach)) continue;
+            if (n.count == 0) {
+                stack_.push_back(n.first);
+                stack_.push_back(n.first + 1);
+                continue;
+            }
+            for (uint32_t k = n.first; k < n.first + n.count; ++k)
+                if (boxes_[k].overlaps(reach)) candidates_.push_back(items_[k]);
+        }
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+}
+
+bool RayIndex::cast(PhysicsScene& scene, World& world, Vec3 origin, Vec3 direction, float maxDistance,
+                    RaycastHit* hit) {
     float len = direction.length();
     if (len < 1e-9f || !(maxDistance > 0)) return false;
     scene.refresh(world);
+    if (!current(scene)) build(scene);
     Vec3 dir = direction * (1 / len);
     // Whatever the ray can hit lies in the box around its length.
     Vec3 end = origin + dir * maxDistance;
     Bounds reach =
         paddedForRays({{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
                        {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}});
+    collect(scene, reach);
     float best = -1;
     const std::vector<Ref<Collider>>& colliders = scene.colliders();
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    for (uint32_t i : candidates_) {
         Collider* c = colliders[i].get();
         if (c->ignoreRaycast || !inScene(*c) || c->gameObject().destroyed()) continue;
         const Shape& shape = scene.shapeOf(i, *c);
+        // A standing collider whose own fields changed is put where it now is before the next ray.
+        if (made_[i] != 0 && made_[i] != scene.cached(i).made) membership_ = ~uint64_t{0};
         if (!reach.overlaps(scene.cached(i).bounds)) continue;
         Vec3 normal;
         float t = rayDistance(shape, origin, dir, &normal);

@@ -21,6 +21,10 @@ struct Shape {
     float thickness() const;
 };
 
+// Exactly equal, unlike Vec3's ==, which allows for rounding.
+inline bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 struct Bounds {
     Vec3 lo, hi;
     // All six sides compared without a branch between them: the sweep asks this of many near pairs

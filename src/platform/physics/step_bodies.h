@@ -17,10 +17,6 @@ class World;
 
 inline bool isDynamic(const Rigidbody* body) { return body && !body->isKinematic; }
 
-// Exactly equal, unlike Vec3's ==, which allows for rounding.
-inline bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-
 class StepBodies {
 public:
     // Takes the bodies of the scene into step `step`: wakes the ones code moved or pushed, and lets
