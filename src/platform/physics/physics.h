@@ -28,6 +28,9 @@ void installPhysics(Engine& engine);
 
 // The first collider along the ray (unit-length `direction` not required), within `maxDistance`;
 // triggers are hit too; colliders that contain the origin or ignore ray casts are not.
+// A ray sees every object where code or the step left it; a collider's own fields (its size, centre,
+// radius) changed by code are seen at once by rays through the box it had, and by every ray from the
+// next step on.
 bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr);
 
 } // namespace rt
