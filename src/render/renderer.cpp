@@ -23,13 +23,8 @@ constexpr Color kGround{0.55f, 0.65f, 0.72f, 1};
 constexpr int kInstanceFloats = 24; // model (16), colour (4), inverse scale and shading (4)
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-void setVec3(GLuint program, const char* name, Vec3 v) { glUniform3f(uniform(program, name), v.x, v.y, v.z); }
-void setColor(GLuint program, const char* name, Color c) {
-    glUniform3f(uniform(program, name), c.r, c.g, c.b);
-}
-void setMat4(GLuint program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(uniform(program, name), 1, GL_FALSE, m.m);
-}
+void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+void setColor(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
 
 void pointInstanceAttributes(size_t firstInstance) {
     const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -71,7 +66,8 @@ bool Renderer::create() {
         return false;
     }
 
-    glGenBuffers(1, &instanceBuffer_);
+    findUniforms();
+    for (KeptBuffer* b : {&opaqueInstances_, &transparentInstances_, &pictureInstances_}) b->create();
     for (int k = 0; k < kMeshKinds; ++k) {
         MeshData data = makeMesh(static_cast<MeshKind>(k));
         GpuMesh& g = meshes_[static_cast<size_t>(k)];
@@ -92,7 +88,7 @@ bool Renderer::create() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(data.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, opaqueInstances_.id());
         for (GLuint loc = 2; loc < 8; ++loc) {
             glEnableVertexAttribArray(loc);
             glVertexAttribDivisor(loc, 1);
@@ -110,8 +106,8 @@ bool Renderer::create() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &blobBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
+    blobs_.create();
+    glBindBuffer(GL_ARRAY_BUFFER, blobs_.id());
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
                           reinterpret_cast<const void*>(offsetof(BlobShadow, position)));
@@ -123,8 +119,8 @@ bool Renderer::create() {
 
     glGenVertexArrays(1, &ribbonVao_);
     glBindVertexArray(ribbonVao_);
-    glGenBuffers(1, &ribbonBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
+    ribbons_.create();
+    glBindBuffer(GL_ARRAY_BUFFER, ribbons_.id());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
                           reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
@@ -146,8 +142,9 @@ void Renderer::destroy() {
     }
     const GLuint vaos[] = {emptyVao_, blobVao_, ribbonVao_};
     glDeleteVertexArrays(3, vaos);
-    const GLuint buffers[] = {instanceBuffer_, blobCorners_, blobBuffer_, ribbonBuffer_};
-    glDeleteBuffers(4, buffers);
+    glDeleteBuffers(1, &blobCorners_);
+    for (KeptBuffer* b : {&opaqueInstances_, &transparentInstances_, &pictureInstances_, &blobs_, &ribbons_})
+        b->destroy();
     interface_.destroy();
     pictures_.destroy();
     forget();
@@ -156,18 +153,47 @@ void Renderer::destroy() {
 void Renderer::forget() {
     meshProgram_ = skyProgram_ = blobProgram_ = flatProgram_ = 0;
     meshes_ = {};
-    instanceBuffer_ = emptyVao_ = blobVao_ = blobCorners_ = blobBuffer_ = ribbonVao_ = ribbonBuffer_ = 0;
+    emptyVao_ = blobVao_ = blobCorners_ = ribbonVao_ = 0;
+    for (KeptBuffer* b : {&opaqueInstances_, &transparentInstances_, &pictureInstances_, &blobs_, &ribbons_})
+        b->forget();
     interface_.forget();
     pictures_.forget();
     ready_ = false;
 }
 
-void Renderer::setSceneUniforms(GLuint program, const Mat4& viewProjection) {
+void Renderer::findUniforms() {
+    auto scene = [](GLuint program) {
+        return SceneUniforms{uniform(program, "uViewProjection"), uniform(program, "uEye"),
+                             uniform(program, "uFogDensity")};
+    };
+    meshAt_ = scene(meshProgram_);
+    flatAt_ = scene(flatProgram_);
+    meshTimeAt_ = uniform(meshProgram_, "uTime");
+    skyInverseAt_ = uniform(skyProgram_, "uInverseViewProjection");
+    blobViewProjectionAt_ = uniform(blobProgram_, "uViewProjection");
+
+    // The light, the ambient and the sky's colours never change: a program keeps them once set.
+    glUseProgram(meshProgram_);
+    setColor(uniform(meshProgram_, "uFogColor"), kHorizon);
+    setVec3(uniform(meshProgram_, "uLightDirection"), kToLight.normalized());
+    setColor(uniform(meshProgram_, "uLightColor"), kLight);
+    setColor(uniform(meshProgram_, "uSkyAmbient"), kSkyAmbient);
+    setColor(uniform(meshProgram_, "uGroundAmbient"), kGroundAmbient);
+    glUseProgram(flatProgram_);
+    setColor(uniform(flatProgram_, "uFogColor"), kHorizon);
+    glUseProgram(skyProgram_);
+    setColor(uniform(skyProgram_, "uZenith"), kZenith);
+    setColor(uniform(skyProgram_, "uHorizon"), kHorizon);
+    setColor(uniform(skyProgram_, "uGround"), kGround);
+    glUniform2i(uniform(skyProgram_, "uGrid"), shaders::kSkyColumns, shaders::kSkyRows);
+    glUseProgram(0);
+}
+
+void Renderer::setSceneUniforms(GLuint program, const SceneUniforms& at, const Mat4& viewProjection) {
     glUseProgram(program);
-    setMat4(program, "uViewProjection", viewProjection);
-    setVec3(program, "uEye", scene_.camera.position);
-    setColor(program, "uFogColor", kHorizon);
-    glUniform1f(uniform(program, "uFogDensity"), scene_.camera.fogDensity);
+    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.m);
+    setVec3(at.eye, scene_.camera.position);
+    glUniform1f(at.fogDensity, scene_.camera.fogDensity);
 }
 
 void Renderer::draw(const World& world, int width, int height, double time, const PointerState& pointer) {
@@ -187,7 +213,8 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
     collectScene(world, aspect, time, scene_);
     if (scene_.camera.found) {
         Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
-        drawSky(viewProjection);
+        setSceneUniforms(meshProgram_, meshAt_, viewProjection);
+        glUniform1f(meshTimeAt_, static_cast<float>(time_));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -196,14 +223,22 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        drawInstances(scene_.opaque, viewProjection, false);
+        drawInstances(scene_.opaque, opaqueInstances_, false);
+        // The sky only where the opaque world left the far plane showing, under what is see-through.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawSky(viewProjection);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
         drawShadows(viewProjection);
-        drawInstances(scene_.transparent, viewProjection, true);
+        glUseProgram(meshProgram_);
+        drawInstances(scene_.transparent, transparentInstances_, true);
         glDisable(GL_CULL_FACE);
-        drawRibbons(viewProjection);
+        if (!scene_.ribbons.empty()) {
+            setSceneUniforms(flatProgram_, flatAt_, viewProjection);
+            drawRibbons();
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     } else {
@@ -220,25 +255,22 @@ void Renderer::preparePictures(const World& world) {
     auto draw = [](void* context, const std::vector<MeshInstance>& list, const CameraView& camera) {
         Renderer& self = *static_cast<Renderer*>(context);
         self.scene_.camera = camera; // the frame's own camera is gathered after this
-        self.drawInstances(list, camera.projection * camera.view, false);
+        self.setSceneUniforms(self.meshProgram_, self.meshAt_, camera.projection * camera.view);
+        glUniform1f(self.meshTimeAt_, static_cast<float>(self.time_));
+        self.drawInstances(list, self.pictureInstances_, false);
     };
     pictures_.prepare(world.findObjectOfType<SpriteSheet>(), draw, this);
 }
 
 void Renderer::drawSky(const Mat4& viewProjection) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glUseProgram(skyProgram_);
-    setMat4(skyProgram_, "uInverseViewProjection", viewProjection.inverse());
-    setColor(skyProgram_, "uZenith", kZenith);
-    setColor(skyProgram_, "uHorizon", kHorizon);
-    setColor(skyProgram_, "uGround", kGround);
+    glUniformMatrix4fv(skyInverseAt_, 1, GL_FALSE, viewProjection.inverse().m);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyVertices);
 }
 
-void Renderer::drawInstances(const std::vector<MeshInstance>& list, const Mat4& viewProjection,
-                             bool sortedByDepth) {
+// The mesh program is in use, its uniforms set for the frame.
+void Renderer::drawInstances(const std::vector<MeshInstance>& list, KeptBuffer& buffer, bool sortedByDepth) {
     if (list.empty()) return;
     // Opaque instances are grouped by shape for one draw each; see-through ones keep their far-to-near
     // order and are drawn in runs of the same shape.
@@ -255,17 +287,7 @@ void Renderer::drawInstances(const std::vector<MeshInstance>& list, const Mat4& 
         p[23] = static_cast<float>(m.shading);
         p += kInstanceFloats;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed_.size() * sizeof(float)), packed_.data(),
-                 GL_STREAM_DRAW);
-
-    setSceneUniforms(meshProgram_, viewProjection);
-    Vec3 toLight = kToLight.normalized();
-    setVec3(meshProgram_, "uLightDirection", toLight);
-    setColor(meshProgram_, "uLightColor", kLight);
-    setColor(meshProgram_, "uSkyAmbient", kSkyAmbient);
-    setColor(meshProgram_, "uGroundAmbient", kGroundAmbient);
-    glUniform1f(uniform(meshProgram_, "uTime"), static_cast<float>(time_));
+    buffer.upload(packed_.data(), packed_.size() * sizeof(float));
 
     size_t start = 0;
     while (start < sorted_.size()) {
@@ -283,11 +305,9 @@ void Renderer::drawInstances(const std::vector<MeshInstance>& list, const Mat4& 
 void Renderer::drawShadows(const Mat4& viewProjection) {
     if (scene_.shadows.empty()) return;
     glUseProgram(blobProgram_);
-    setMat4(blobProgram_, "uViewProjection", viewProjection);
+    glUniformMatrix4fv(blobViewProjectionAt_, 1, GL_FALSE, viewProjection.m);
     glBindVertexArray(blobVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene_.shadows.size() * sizeof(BlobShadow)),
-                 scene_.shadows.data(), GL_STREAM_DRAW);
+    blobs_.upload(scene_.shadows.data(), scene_.shadows.size() * sizeof(BlobShadow));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
@@ -296,13 +316,10 @@ void Renderer::drawShadows(const Mat4& viewProjection) {
     glEnable(GL_CULL_FACE);
 }
 
-void Renderer::drawRibbons(const Mat4& viewProjection) {
-    if (scene_.ribbons.empty()) return;
-    setSceneUniforms(flatProgram_, viewProjection);
+// The flat program is in use, its uniforms set for the frame.
+void Renderer::drawRibbons() {
     glBindVertexArray(ribbonVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene_.ribbons.size() * sizeof(RibbonVertex)),
-                 scene_.ribbons.data(), GL_STREAM_DRAW);
+    ribbons_.upload(scene_.ribbons.data(), scene_.ribbons.size() * sizeof(RibbonVertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene_.ribbons.size()));
 }
 

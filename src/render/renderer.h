@@ -1,6 +1,8 @@
-// The renderer: draws a world's scene (sky, meshes, characters, shadows, line ribbons) and then its
-// interface into the current GL context, the picture letterboxed to portrait. One pass, instanced
-// draws per shape; the per-frame lists keep their memory, so a steady scene allocates nothing.
+// The renderer: draws a world's scene (meshes, characters, the sky where they leave it showing,
+// shadows, line ribbons) and then its interface into the current GL context, the picture letterboxed
+// to portrait. One pass, instanced draws per shape; the per-frame lists keep their memory, so a steady
+// scene allocates nothing. Uniform locations are looked up once, uniforms that never change are set
+// once, and buffers upload only what changed since the last frame.
 #pragma once
 
 #include <array>
@@ -9,6 +11,7 @@
 #include "platform/core/world.h"
 #include "render/frame_scene.h"
 #include "render/gl.h"
+#include "render/kept_buffer.h"
 #include "render/mesh_data.h"
 #include "render/picture_atlas.h"
 #include "render/ui_collect.h"
@@ -46,21 +49,30 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
     };
+    // The per-frame uniforms of a program that draws the lit, fogged world.
+    struct SceneUniforms {
+        GLint viewProjection = -1, eye = -1, fogDensity = -1;
+    };
     void drawSky(const Mat4& viewProjection);
-    void drawInstances(const std::vector<MeshInstance>& list, const Mat4& viewProjection, bool sortedByDepth);
+    void drawInstances(const std::vector<MeshInstance>& list, KeptBuffer& buffer, bool sortedByDepth);
     void drawShadows(const Mat4& viewProjection);
-    void drawRibbons(const Mat4& viewProjection);
-    void setSceneUniforms(GLuint program, const Mat4& viewProjection);
+    void drawRibbons();
+    void findUniforms();
+    void setSceneUniforms(GLuint program, const SceneUniforms& at, const Mat4& viewProjection);
     // The sprite sheet's pictures, drawn with the scene's own mesh program.
     void preparePictures(const World& world);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
+    SceneUniforms meshAt_, flatAt_;
+    GLint meshTimeAt_ = -1, skyInverseAt_ = -1, blobViewProjectionAt_ = -1;
     std::array<GpuMesh, kMeshKinds> meshes_{};
-    GLuint instanceBuffer_ = 0;
+    KeptBuffer opaqueInstances_, transparentInstances_, pictureInstances_;
     GLuint emptyVao_ = 0;
-    GLuint blobVao_ = 0, blobCorners_ = 0, blobBuffer_ = 0;
-    GLuint ribbonVao_ = 0, ribbonBuffer_ = 0;
+    GLuint blobVao_ = 0, blobCorners_ = 0;
+    KeptBuffer blobs_;
+    GLuint ribbonVao_ = 0;
+    KeptBuffer ribbons_;
     UiRenderer interface_;
     PictureAtlas pictures_;
 

@@ -59,7 +59,7 @@ void main() {
   }
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
-  float shininess = 20.0, gloss = 0.1;
+  float gloss = 0.1;
   if (vShading == 1) {
     vec2 p = vWorld.xz;
     float t = uTime;
@@ -69,43 +69,48 @@ void main() {
     float facing = clamp(dot(n, toEye), 0.0, 1.0);
     alpha = mix(0.95, alpha * 0.75, facing);
     base = mix(base * 1.25, base, facing);
-    shininess = 80.0;
     gloss = 0.7;
   }
   float diffuse = max(dot(n, uLightDirection), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 h = normalize(toEye + uLightDirection);
-  float specular = pow(max(dot(n, h), 0.0), shininess) * gloss;
+  // The highlight's powers by squaring: 20 for most surfaces, 80 for water.
+  float s = max(dot(n, h), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4, s20 = s16 * s4;
+  float s40 = s20 * s20;
+  float specular = (vShading == 1 ? s40 * s40 : s20) * gloss;
   vec3 color = base * (ambient + diffuse * uLightColor) + specular * uLightColor;
   outColor = vec4(fogged(color, vWorld), alpha);
 }
 )";
 
 const char* const kSkyVertex = RT_GLSL_HEADER R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform ivec2 uGrid; // columns, rows
+out vec3 vColor;
 void main() {
-  // One triangle that covers the screen.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vClip = p;
+  // A grid over the screen on the far plane, two triangles a cell. The gradient is worked out at the
+  // grid's corners from the view ray there, so a pixel only blends its corners' colours.
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  ivec2 at = ivec2(cell % uGrid.x, cell / uGrid.x);
+  at += corner == 1 || corner == 4 || corner == 5 ? ivec2(1, 0) : ivec2(0, 0);
+  at += corner == 2 || corner == 3 || corner == 5 ? ivec2(0, 1) : ivec2(0, 0);
+  vec2 p = vec2(at) / vec2(uGrid) * 2.0 - 1.0;
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  float up = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w).y;
+  vColor = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = RT_GLSL_HEADER R"(
-uniform mat4 uInverseViewProjection;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-in vec2 vClip;
+in vec3 vColor;
 out vec4 outColor;
-void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-  vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float up = ray.y;
-  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-  outColor = vec4(color, 1.0);
-}
+void main() { outColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kBlobVertex = RT_GLSL_HEADER R"(

@@ -6,7 +6,10 @@ namespace rt::render::shaders {
 // Instanced meshes: one directional light, sky and ground ambient, distance fog, rippling water.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// The sky gradient behind everything, from the view ray's height.
+// The sky gradient from the view ray's height, on the far plane wherever nothing else was drawn: a grid
+// of kSkyColumns x kSkyRows cells over the screen, drawn as kSkyVertices vertices without buffers.
+inline constexpr int kSkyColumns = 8, kSkyRows = 64;
+inline constexpr int kSkyVertices = kSkyColumns * kSkyRows * 6;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Blob shadows: soft discs lying on surfaces.

@@ -13,6 +13,12 @@ namespace rt::render {
 bool UiRenderer::create(std::string& why) {
     program_ = buildProgram(shaders::kUiVertex, shaders::kUiFragment, why);
     if (!program_) return false;
+    projectionAt_ = glGetUniformLocation(program_, "uProjection");
+    pixelAt_ = glGetUniformLocation(program_, "uPixel");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uPictures"), 1);
+    glUseProgram(0);
     const GlyphAtlas& atlas = glyphAtlas();
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -26,8 +32,8 @@ bool UiRenderer::create(std::string& why) {
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    vertices_.create();
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
     auto attribute = [](GLuint loc, int size, size_t offset) {
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
@@ -45,12 +51,15 @@ bool UiRenderer::create(std::string& why) {
 void UiRenderer::destroy() {
     if (program_) glDeleteProgram(program_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &buffer_);
+    vertices_.destroy();
     glDeleteTextures(1, &atlas_);
     forget();
 }
 
-void UiRenderer::forget() { program_ = vao_ = buffer_ = atlas_ = 0; }
+void UiRenderer::forget() {
+    program_ = vao_ = atlas_ = 0;
+    vertices_.forget();
+}
 
 void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures) {
     if (batch.vertices.empty() || !program_) return;
@@ -60,19 +69,15 @@ void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     Mat4 projection = Mat4::orthographic(0, kReferenceWidth, 0, kReferenceHeight);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uProjection"), 1, GL_FALSE, projection.m);
-    glUniform1f(glGetUniformLocation(program_, "uPixel"), pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1);
+    glUniformMatrix4fv(projectionAt_, 1, GL_FALSE, projection.m);
+    glUniform1f(pixelAt_, pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pictures);
-    glUniform1i(glGetUniformLocation(program_, "uPictures"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
+    vertices_.upload(batch.vertices.data(), batch.vertices.size() * sizeof(UiVertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
 }
 

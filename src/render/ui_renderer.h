@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/gl.h"
+#include "render/kept_buffer.h"
 #include "render/ui_batch.h"
 
 namespace rt::render {
@@ -19,7 +20,9 @@ public:
     void draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures = 0);
 
 private:
-    GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
+    GLuint program_ = 0, vao_ = 0, atlas_ = 0;
+    GLint projectionAt_ = -1, pixelAt_ = -1;
+    KeptBuffer vertices_;
 };
 
 } // namespace rt::render

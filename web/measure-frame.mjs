@@ -1,0 +1,115 @@
+// What a frame costs to put on the screen in headless Chromium with software WebGL (SwiftShader) at a
+// phone's profile, 390 x 844 CSS pixels at 3 device pixels each (a 1170 x 2532 canvas): the game's
+// frames during a run and during a throw against a page that only clears a canvas of the same size
+// and kind each frame. The browser is let run frames as fast as it can, so the time between frames
+// is what one costs. Also counted per frame: uniform location look-ups, uniform sets and buffer
+// uploads. Run after scripts/build-web: node web/measure-frame.mjs [BUILD_DIR] [SECONDS]
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { startServer } from './serve.mjs';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const out = process.argv[2] || `${here}../build/web/out`;
+const seconds = Number(process.argv[3] || 4);
+const { chromium } = await import(`${here}node_modules/playwright-core/index.mjs`);
+
+// Installed before any page script: counts the WebGL calls of interest and times each animation
+// frame's callbacks, so a frame's own script time can be told from the rest of its cost.
+function instrument() {
+  const counts = { lookups: 0, uniforms: 0, uploads: 0, frames: 0, script: 0 };
+  window.__measure = counts;
+  const proto = WebGL2RenderingContext.prototype;
+  const count = (name, key) => {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      ++counts[key];
+      return original.apply(this, args);
+    };
+  };
+  count('getUniformLocation', 'lookups');
+  for (const name of Object.getOwnPropertyNames(proto))
+    if (/^uniform(\d|Matrix)/.test(name)) count(name, 'uniforms');
+  count('bufferData', 'uploads');
+  count('bufferSubData', 'uploads');
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    raf((now) => {
+      const start = performance.now();
+      callback(now);
+      counts.script += performance.now() - start;
+      ++counts.frames;
+    });
+}
+
+// The same canvas as the game's page, cleared to a new colour every frame and nothing else.
+const clearOnly = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
+canvas { position: fixed; inset: 0; width: 100vw; height: 100vh; display: block; }</style>
+<canvas id="canvas"></canvas><script>
+const canvas = document.getElementById('canvas');
+canvas.width = Math.round(canvas.clientWidth * devicePixelRatio);
+canvas.height = Math.round(canvas.clientHeight * devicePixelRatio);
+const gl = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true,
+  premultipliedAlpha: true, preserveDrawingBuffer: false, powerPreference: 'high-performance' });
+let n = 0;
+const frame = () => {
+  n = (n + 1) % 256;
+  gl.clearColor(n / 255, 0.5, 0.5, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+  requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
+</script>`;
+
+const server = await startServer(out, 0);
+const browser = await chromium.launch({
+  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-gpu-vsync', '--disable-frame-rate-limit'],
+});
+const context = await browser.newContext({
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+});
+await context.addInitScript(instrument);
+const page = await context.newPage();
+const touch = await context.newCDPSession(page);
+const finger = (type, x, y) =>
+  touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 180000, polling: 100 });
+
+// The mean time between frames and the counts per frame over the coming `seconds`.
+const measure = async (label) => {
+  const before = await page.evaluate(() => ({ ...window.__measure, at: performance.now() }));
+  await page.waitForTimeout(seconds * 1000);
+  const after = await page.evaluate(() => ({ ...window.__measure, at: performance.now() }));
+  const frames = after.frames - before.frames;
+  const per = (key) => (after[key] - before[key]) / frames;
+  const result = { label, frames, frame: (after.at - before.at) / frames, script: per('script'),
+    lookups: per('lookups'), uniforms: per('uniforms'), uploads: per('uploads') };
+  console.log(`${label.padEnd(12)} ${String(frames).padStart(4)} frames, ${result.frame.toFixed(1)} ms a frame ` +
+    `(script ${result.script.toFixed(1)} ms); a frame: ${result.lookups.toFixed(1)} uniform look-ups, ` +
+    `${result.uniforms.toFixed(1)} uniform sets, ${result.uploads.toFixed(1)} buffer uploads`);
+  return result;
+};
+
+await page.setContent(clearOnly);
+await page.waitForTimeout(1000);
+const clear = await measure('clear only');
+
+await page.goto(`http://127.0.0.1:${server.address().port}/`, { timeout: 180000 });
+await wait(() => window.runtoss && window.runtoss.scene() === 'gLevelScene' && window.runtoss.dump('panels').panels.startScreen);
+console.log(`canvas ${await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width} x ${c.height}`; })}`);
+await page.evaluate(() => window.runtoss.run('click Canvas/StartScreen/Start'));
+await wait(() => window.runtoss.dump('panels').panels.playScreen);
+await finger('touchStart', 195, 600);
+const run = await measure('run');
+const finish = (await page.evaluate(() => window.runtoss.dump('tag Finish'))).objects.find((o) => o.path === 'Level/Finish').position;
+await page.evaluate((f) => window.runtoss.run(`place Player ${f[0]} 119.6 ${f[2] + 30}`), finish);
+await wait(() => window.runtoss.dump('component CharacterControl').component.allowShooting === true);
+await finger('touchEnd', 0, 0);
+await finger('touchStart', 195, 500);
+const aim = await measure('throw');
+await finger('touchEnd', 0, 0);
+for (const r of [run, aim]) console.log(`${r.label}: a frame costs ${(r.frame / clear.frame).toFixed(1)} x the clear-only page`);
+await browser.close();
+server.close();
