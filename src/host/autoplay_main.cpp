@@ -18,8 +18,10 @@ namespace {
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "runtoss autoplay: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: runtoss autoplay [--levels N] [--seed S] [--prefs FILE] [--content DIR]\n"
-                         "                        [--start-level I] [--max-seconds T] [--trace] [--hash]\n");
+    std::fprintf(
+        stderr,
+        "usage: runtoss autoplay [--levels N] [--seed S] [--prefs FILE] [--content DIR]\n"
+        "                        [--start-level I] [--max-seconds T] [--screen WxH] [--trace] [--hash]\n");
     return 2;
 }
 
@@ -99,6 +101,10 @@ int runAutoplay(int argc, char** argv) {
             if (!args.value(options.contentDir)) return usage("--content needs a folder");
         } else if (arg == "--start-level") {
             if (!args.number(startLevel, 0)) return usage("--start-level needs a template index");
+        } else if (arg == "--screen") {
+            std::string size;
+            if (!args.value(size) || !parseScreenSize(size.c_str(), options.screen))
+                return usage("--screen needs WIDTHxHEIGHT in pixels, each 1 to 16384");
         } else if (arg == "--hash") {
             hash = true;
         } else if (arg == "--trace") {

@@ -189,24 +189,26 @@ RunResult until(Driver& d, const Words& a) {
     return RunResult::OutOfFrames;
 }
 
-bool readPoint(const Words& a, float& x, float& y) {
+// A touch position: pixels of the screen in the script, the interface canvas in the game.
+bool readPoint(Driver& d, const Words& a, float& x, float& y) {
     double dx, dy;
     if (!parseNumber(a[0], dx) || !parseNumber(a[1], dy)) return false;
-    x = static_cast<float>(dx);
-    y = static_cast<float>(dy);
+    Vec2 at = d.engine().screen().toCanvas({static_cast<float>(dx), static_cast<float>(dy)});
+    x = at.x;
+    y = at.y;
     return true;
 }
 
 RunResult down(Driver& d, const Words& a) {
     float x, y;
-    if (!readPoint(a, x, y)) Fault::raise("down wants X Y");
+    if (!readPoint(d, a, x, y)) Fault::raise("down wants X Y");
     d.engine().input().pointerDown(x, y);
     return RunResult::Finished;
 }
 
 RunResult move(Driver& d, const Words& a) {
     float x, y;
-    if (!readPoint(a, x, y)) Fault::raise("move wants X Y");
+    if (!readPoint(d, a, x, y)) Fault::raise("move wants X Y");
     d.engine().input().pointerMove(x, y);
     return RunResult::Finished;
 }

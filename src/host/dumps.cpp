@@ -2,6 +2,7 @@
 
 #include "host/json_writer.h"
 #include "host/state_hash.h"
+#include "host/view_dump.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -185,13 +186,25 @@ void audioDump(Driver& d, const Words&, JsonWriter& w) {
     w.key("music").boolean(audio && audio->musicPlaying(d.engine().world()));
 }
 
+// `view PATH` or `view tag TAG`.
+void viewDump(Driver& d, const Words& a, JsonWriter& w) {
+    std::vector<GameObject*> objects;
+    if (a.size() == 2) {
+        if (a[0] != "tag") Fault::raise("dump view wants PATH or tag TAG");
+        objects = d.engine().world().findAllWithTag(a[1]);
+    } else {
+        objects.push_back(&d.objectAt(a[0]));
+    }
+    writeView(d.engine(), objects, w);
+}
+
 // Every dump a script may ask for. A new dump is one row here and its writer.
 constexpr DumpRow kDumps[] = {
     {"prefs", 0, 0, prefsDump},     {"hash", 0, 0, hashDump},           {"panels", 0, 0, panelsDump},
     {"object", 1, 1, objectDump},   {"component", 1, 1, componentDump}, {"tag", 1, 1, tagDump},
     {"label", 1, 1, labelDump},     {"slider", 1, 1, sliderDump},       {"log", 0, 0, logDump},
     {"buttons", 0, 0, buttonsDump}, {"animator", 1, 1, animatorDump},   {"ads", 0, 0, adsDump},
-    {"audio", 0, 0, audioDump},
+    {"audio", 0, 0, audioDump},     {"view", 1, 2, viewDump},
 };
 
 } // namespace

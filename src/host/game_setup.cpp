@@ -8,6 +8,7 @@ namespace rt::host {
 
 std::unique_ptr<Engine> makeGameEngine(const GameOptions& options) {
     auto engine = std::make_unique<Engine>();
+    engine->setScreen(options.screen);
     engine->random().seed(options.seed);
     std::string dir = options.contentDir.empty() ? content::defaultContentDir() : options.contentDir;
     content::registerScenes(*engine, dir);

@@ -18,6 +18,7 @@ struct GameOptions {
     std::string firstScene;          // empty: the loading scene
     bool simulatedAdViewer = true;   // nobody to tap an advert's close: a viewer closes it (headless)
     std::string analyticsEventsPath; // empty: analytics events are kept in memory only
+    Screen screen;                   // the screen the game is shown on; hosts with a surface follow it
 };
 
 // The loading scene's name: the first scene of the build.

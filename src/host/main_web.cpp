@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "render/ad_overlay.h"
 #include "render/render_system.h"
+#include "render/viewport.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ Page page;
 // The page's side of the host (page_web.js): the canvas, its WebGL 2 context and its events.
 extern "C" {
 // Sizes the canvas's pixels to its CSS box times the device's pixel ratio and writes them to `size`
-// (width, height); 0 while the canvas has no area.
+// (width, height, then the safe-area insets left, bottom, right, top); 0 while the canvas has no area.
 int rt_page_fit(int* size);
 // The canvas's WebGL 2 context, made current; 0 when the browser has none.
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE rt_page_gl();
@@ -76,16 +77,21 @@ EM_JS(void, rt_web_content_take, (char* out), {
     rtContent = null;
 });
 
+// The game's screen is the canvas: the picture fills it, the interface keeps clear of the insets.
 void fitCanvas() {
-    int size[2];
+    int size[6];
     if (!rt_page_fit(size)) return;
     page.width = size[0];
     page.height = size[1];
+    Screen screen{size[0],
+                  size[1],
+                  {static_cast<float>(size[2]), static_cast<float>(size[3]), static_cast<float>(size[4]),
+                   static_cast<float>(size[5])}};
+    if (!(page.engine->screen() == screen)) page.engine->setScreen(screen);
 }
 
-Vec2 toReference(double x, double y) {
-    return render::surfaceToReference({static_cast<float>(x), static_cast<float>(y)},
-                                      render::letterbox(page.width, page.height), page.height);
+Vec2 toCanvas(double x, double y) {
+    return render::surfaceToCanvas({static_cast<float>(x), static_cast<float>(y)}, page.engine->screen());
 }
 
 // The game pauses while the page is hidden and while the publishing bridge holds it (its advert, its
@@ -102,9 +108,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void rt_page_touch(int kind, int finger, double x, double y) {
     Input& input = page.engine->input();
-    Vec2 p = toReference(x, y);
+    Vec2 p = toCanvas(x, y);
     if (kind == kDown && page.activeTouch < 0) {
-        if (render::handleAdvertTap(p)) return;
+        if (render::handleAdvertTap(p, page.engine->screen())) return;
         page.activeTouch = finger;
         input.pointerDown(p.x, p.y);
     } else if (finger == page.activeTouch) {
@@ -123,9 +129,9 @@ EMSCRIPTEN_KEEPALIVE void rt_page_touch(int kind, int finger, double x, double y
 
 EMSCRIPTEN_KEEPALIVE void rt_page_mouse(int kind, double x, double y) {
     Input& input = page.engine->input();
-    Vec2 p = toReference(x, y);
+    Vec2 p = toCanvas(x, y);
     if (kind == kDown && !page.mouseDown && page.activeTouch < 0) {
-        if (render::handleAdvertTap(p)) return;
+        if (render::handleAdvertTap(p, page.engine->screen())) return;
         page.mouseDown = true;
         input.pointerDown(p.x, p.y);
     } else if (kind == kMove && page.mouseDown) {
@@ -227,7 +233,18 @@ EMSCRIPTEN_KEEPALIVE const char* runtoss_run(const char* script) {
     return page.answer.c_str();
 }
 
-// The rectangle of the interface element at `path` on the reference canvas, as "x y width height";
+// The canvas pixels and the interface's scale, as "width height scale".
+EMSCRIPTEN_KEEPALIVE const char* runtoss_screen() {
+    page.answer.clear();
+    if (page.engine) {
+        const Screen& s = page.engine->screen();
+        page.answer =
+            std::to_string(s.width) + " " + std::to_string(s.height) + " " + std::to_string(s.scale());
+    }
+    return page.answer.c_str();
+}
+
+// The rectangle of the interface element at `path` on the interface canvas, as "x y width height";
 // "" when there is no such element.
 EMSCRIPTEN_KEEPALIVE const char* runtoss_rect(const char* path) {
     page.answer.clear();

@@ -15,7 +15,23 @@ mergeInto(LibraryManager.library, {
     ];
   },
 
-  rt_page_fit__deps: ['$rtCanvas'],
+  // An element that takes the device's safe-area insets as its padding, so they can be read.
+  $rtSafeArea: function() {
+    var probe = document.getElementById('rt-safe-area');
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.id = 'rt-safe-area';
+      probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
+          'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +
+          'env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    return [style.paddingLeft, style.paddingBottom, style.paddingRight, style.paddingTop].map(parseFloat);
+  },
+
+  // Writes width, height and the safe-area insets (left, bottom, right, top) in canvas pixels to `size`.
+  rt_page_fit__deps: ['$rtCanvas', '$rtSafeArea'],
   rt_page_fit: function(size) {
     var canvas = rtCanvas(), box = canvas.getBoundingClientRect(), ratio = devicePixelRatio || 1;
     var width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
@@ -24,6 +40,8 @@ mergeInto(LibraryManager.library, {
     if (canvas.height != height) canvas.height = height;
     HEAP32[size >> 2] = width;
     HEAP32[(size >> 2) + 1] = height;
+    var insets = rtSafeArea();
+    for (var i = 0; i < 4; ++i) HEAP32[(size >> 2) + 2 + i] = Math.round((insets[i] || 0) * ratio);
     return 1;
   },
 
@@ -45,10 +63,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // window.runtoss, a small window into the running game for tests and tools: the driver's dump and
-  // script lines, the rectangle of an interface element, the scene's name, the display frames shown
-  // and the game steps run, and the notice the player is shown.
+  // script lines, the rectangle of an interface element, the screen, the scene's name, the display
+  // frames shown and the game steps run, and the notice the player is shown.
   $rtDriver__deps: [
-    'runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_scene', 'runtoss_frames', 'runtoss_steps', 'runtoss_notice'
+    'runtoss_dump', 'runtoss_run', 'runtoss_rect', 'runtoss_screen', 'runtoss_scene', 'runtoss_frames', 'runtoss_steps',
+    'runtoss_notice'
   ],
   $rtDriver__postset: 'rtDriver();',
   $rtDriver: function() {
@@ -68,6 +87,11 @@ mergeInto(LibraryManager.library, {
       'rect': function(path) {
         var r = ask(_runtoss_rect, path).split(' ').map(Number);
         return r.length == 4 ? {'x': r[0], 'y': r[1], 'width': r[2], 'height': r[3]} : null;
+      },
+      // The canvas in pixels and the interface's scale (canvas pixels per interface pixel).
+      'screen': function() {
+        var r = UTF8ToString(_runtoss_screen()).split(' ').map(Number);
+        return {'width': r[0], 'height': r[1], 'scale': r[2]};
       },
       'scene': function() {
         return UTF8ToString(_runtoss_scene());

@@ -1,11 +1,13 @@
 #include "host/shot_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/shot_context.h"
 #include "host/sim_main.h"
+#include "platform/core/screen.h"
 #include "platform/core/text.h"
 #include "render/png_file.h"
 #include "render/render_system.h"
@@ -17,7 +19,8 @@ constexpr int kMaxSide = 8192;
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "runtoss shot: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: runtoss shot [--size WxH] [sim options] SCRIPT OUT.png\n");
+    std::fprintf(stderr, "usage: runtoss shot [--size WxH] [--screen WxH] [sim options] SCRIPT OUT.png\n"
+                         "  --size: the picture's pixels (default: half the screen's)\n");
     return 2;
 }
 
@@ -31,7 +34,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 } // namespace
 
 int runShot(int argc, char** argv) {
-    int width = 540, height = 960;
+    int width = 0, height = 0;
+    Screen screen;
     std::vector<char*> simArgs;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
@@ -39,6 +43,12 @@ int runShot(int argc, char** argv) {
             if (i + 1 >= argc || !parseSize(argv[i + 1], width, height))
                 return usage("--size needs WIDTHxHEIGHT, each 1 to 8192");
             ++i;
+        } else if (arg == "--screen") {
+            // The simulator takes the screen too; the picture follows its shape.
+            if (i + 1 >= argc || !parseScreenSize(argv[i + 1], screen))
+                return usage("--screen needs WIDTHxHEIGHT in pixels, each 1 to 16384");
+            simArgs.push_back(argv[i]);
+            simArgs.push_back(argv[++i]);
         } else {
             simArgs.push_back(argv[i]);
         }
@@ -46,6 +56,10 @@ int runShot(int argc, char** argv) {
     if (simArgs.size() < 2 || simArgs.back()[0] == '-') return usage("needs a script and the picture's file");
     std::string out = simArgs.back();
     simArgs.pop_back();
+    if (width == 0) {
+        width = std::clamp(screen.width / 2, 1, kMaxSide);
+        height = std::clamp(screen.height / 2, 1, kMaxSide);
+    }
 
     std::string why;
     std::unique_ptr<OffscreenContext> context = makeOffscreenContext(width, height, why);

@@ -23,7 +23,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "runtoss sim: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: runtoss sim [--content DIR] [--prefs FILE] [--scene NAME] [--fps N] [--seed N]\n"
-                 "                   [--frames N] [SCRIPT | -]\n");
+                 "                   [--frames N] [--screen WxH] [SCRIPT | -]\n");
     return 2;
 }
 
@@ -68,6 +68,10 @@ int runSim(int argc, char** argv, const SimHooks& hooks) {
                 return usage("--fps needs a whole number from 1 to 10000");
         } else if (arg == "--seed") {
             if (!args.number(seed, 0)) return usage("--seed needs a whole number");
+        } else if (arg == "--screen") {
+            std::string size;
+            if (!args.value(size) || !parseScreenSize(size.c_str(), options.screen))
+                return usage("--screen needs WIDTHxHEIGHT in pixels, each 1 to 16384");
         } else if (arg == "--frames") {
             if (!args.number(extraFrames, 0)) return usage("--frames needs a whole number");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {

@@ -14,6 +14,7 @@
 #include "render/ad_overlay.h"
 #include "render/png_file.h"
 #include "render/render_system.h"
+#include "render/viewport.h"
 
 namespace rt::host {
 namespace {
@@ -33,14 +34,14 @@ struct WindowState {
 };
 
 // Window coordinates are in screen units; the framebuffer may have more pixels (a high-density
-// screen), so positions scale to framebuffer pixels before they map to the reference screen.
-Vec2 referencePoint(GLFWwindow* window, double x, double y) {
+// screen), so positions scale to framebuffer pixels before they map to the interface canvas.
+Vec2 canvasPoint(GLFWwindow* window, const Engine& engine, double x, double y) {
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(window, &ww, &wh);
     glfwGetFramebufferSize(window, &fw, &fh);
     Vec2 pixels{static_cast<float>(x * fw / (ww > 0 ? ww : 1)),
                 static_cast<float>(y * fh / (wh > 0 ? wh : 1))};
-    return render::surfaceToReference(pixels, render::letterbox(fw, fh), fh);
+    return render::surfaceToCanvas(pixels, engine.screen());
 }
 
 void onButton(GLFWwindow* window, int button, int action, int) {
@@ -48,9 +49,9 @@ void onButton(GLFWwindow* window, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
-    Vec2 p = referencePoint(window, x, y);
+    Vec2 p = canvasPoint(window, *s->engine, x, y);
     if (action == GLFW_PRESS && !s->pressed) {
-        if (render::handleAdvertTap(p)) return;
+        if (render::handleAdvertTap(p, s->engine->screen())) return;
         s->pressed = true;
         s->engine->input().pointerDown(p.x, p.y);
     } else if (action == GLFW_RELEASE && s->pressed) {
@@ -63,7 +64,7 @@ void onButton(GLFWwindow* window, int button, int action, int) {
 void onCursor(GLFWwindow* window, double x, double y) {
     auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(window));
     if (!s->pressed) return;
-    Vec2 p = referencePoint(window, x, y);
+    Vec2 p = canvasPoint(window, *s->engine, x, y);
     s->engine->input().pointerMove(p.x, p.y);
 }
 
@@ -156,11 +157,13 @@ int runWindow(int argc, char** argv) {
             display.now = [] { return glfwGetTime(); };
             display.open = [window] { return !glfwWindowShouldClose(window); };
             display.minimised = [window] { return glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0; };
-            display.pollEvents = [window, renderer] {
+            display.pollEvents = [window, renderer, &engine] {
                 glfwPollEvents();
                 int fw = 0, fh = 0;
                 glfwGetFramebufferSize(window, &fw, &fh);
                 renderer->setSurfaceSize(fw, fh);
+                if (fw > 0 && fh > 0 && (engine->screen().width != fw || engine->screen().height != fh))
+                    engine->setScreen({fw, fh});
             };
             display.waitEvents = [] { glfwWaitEvents(); };
             display.present = [&](long long frame) {

@@ -4,20 +4,19 @@
 #pragma once
 
 #include "platform/core/math.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/core/screen.h"
 #include "render/ui_batch.h"
 
 namespace rt::render {
 
-// The close button of the covering advert, and the banner at the top or bottom edge.
-inline constexpr Rect kAdvertClose{900, 1740, 140, 140};
-Rect bannerRect(bool top);
+// The close button of the covering advert, in the top-right corner of a screen's canvas.
+Rect advertCloseRect(const Screen& screen);
 
 // Draws the running engine's advert overlay and banner, if any.
-void addAdverts(UiBatch& out);
+void addAdverts(UiBatch& out, const Screen& screen);
 
-// A tap at `p` (reference canvas) on the advert: the close button closes it, a tap on the banner
-// opens it; while an advert covers the game every tap is taken. True when the tap was taken.
-bool handleAdvertTap(Vec2 p);
+// A tap at `p` (canvas) on the advert: the close button closes it, a tap on the banner opens it;
+// while an advert covers the game every tap is taken. True when the tap was taken.
+bool handleAdvertTap(Vec2 p, const Screen& screen);
 
 } // namespace rt::render

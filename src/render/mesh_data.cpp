@@ -1,6 +1,9 @@
 #include "render/mesh_data.h"
 
 #include <cmath>
+#include <iterator>
+
+#include "platform/scene/mesh_renderer.h"
 
 namespace rt::render {
 namespace {
@@ -101,10 +104,9 @@ MeshData cylinder() {
 } // namespace
 
 bool meshKindFromName(std::string_view name, MeshKind& kind) {
-    static constexpr std::string_view names[kMeshKinds] = {"Cube",     "Sphere", "Capsule",
-                                                           "Cylinder", "Plane",  "Quad"};
+    static_assert(std::size(kMeshShapes) == kMeshKinds, "one built-in shape per mesh kind, in order");
     for (int i = 0; i < kMeshKinds; ++i)
-        if (name == names[i]) {
+        if (name == kMeshShapes[i].name) {
             kind = static_cast<MeshKind>(i);
             return true;
         }

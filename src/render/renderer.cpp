@@ -197,20 +197,15 @@ void Renderer::setSceneUniforms(GLuint program, const SceneUniforms& at, const M
 }
 
 void Renderer::draw(const World& world, int width, int height, double time, const PointerState& pointer) {
-    viewport_ = letterbox(width, height);
     time_ = time;
     if (ready_) preparePictures(world);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ready_ || viewport_.width <= 0) return;
-    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    if (!ready_ || width <= 0 || height <= 0) return;
 
-    float aspect = static_cast<float>(viewport_.width) / static_cast<float>(viewport_.height);
-    collectScene(world, aspect, time, scene_);
+    collectScene(world, world.screen().aspect(), time, scene_);
     if (scene_.camera.found) {
         Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
         setSceneUniforms(meshProgram_, meshAt_, viewProjection);
@@ -246,9 +241,11 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
         glClear(GL_COLOR_BUFFER_BIT);
     }
     collectUi(world, pointer, ui_);
-    interface_.draw(ui_, static_cast<float>(viewport_.height) / kReferenceHeight, pictures_.texture());
+    // The picture is of the world's screen; drawn on a surface of another shape (a picture made at a
+    // size of its own) it is stretched to it.
+    Rect canvas = world.screen().canvas();
+    interface_.draw(ui_, canvas, static_cast<float>(height) / canvas.height, pictures_.texture());
     glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::preparePictures(const World& world) {

@@ -1,6 +1,6 @@
 // The renderer: draws a world's scene (meshes, characters, the sky where they leave it showing,
-// shadows, line ribbons) and then its interface into the current GL context, the picture letterboxed
-// to portrait. One pass, instanced draws per shape; the per-frame lists keep their memory, so a steady
+// shadows, line ribbons) and then its interface into the current GL context, the picture filling the
+// surface. One pass, instanced draws per shape; the per-frame lists keep their memory, so a steady
 // scene allocates nothing. Uniform locations are looked up once, uniforms that never change are set
 // once, and buffers upload only what changed since the last frame.
 #pragma once
@@ -16,7 +16,6 @@
 #include "render/picture_atlas.h"
 #include "render/ui_collect.h"
 #include "render/ui_renderer.h"
-#include "render/viewport.h"
 
 namespace rt::render {
 
@@ -42,7 +41,6 @@ public:
 
     const FrameScene& lastScene() const { return scene_; }
     const UiBatch& lastInterface() const { return ui_; }
-    Viewport lastViewport() const { return viewport_; }
 
 private:
     struct GpuMesh {
@@ -78,7 +76,6 @@ private:
 
     FrameScene scene_;
     UiBatch ui_;
-    Viewport viewport_;
     double time_ = 0;
     std::vector<float> packed_;
     std::vector<MeshInstance> sorted_;

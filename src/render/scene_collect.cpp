@@ -17,16 +17,6 @@ namespace {
 constexpr float kCharacterRadius = 0.45f; // of the figure, relative to its height
 constexpr float kFigureHeight = 1.9f;     // feet to the top of the head, before scaling
 
-const Camera* findCamera(const World& world) {
-    if (GameObject* tagged = world.findWithTag("MainCamera"))
-        if (auto* c = tagged->getComponent<Camera>(); c && c->enabled()) return c;
-    for (const Component* c : world.ordered())
-        if (auto* cam = dynamic_cast<const Camera*>(c);
-            cam && !c->gameObject().isTemplate() && c->isActiveAndEnabled())
-            return cam;
-    return nullptr;
-}
-
 CameraView cameraView(const Camera& cam, float aspect) {
     const GameObject& o = cam.gameObject();
     CameraView v;
@@ -36,7 +26,7 @@ CameraView cameraView(const Camera& cam, float aspect) {
     float nearPlane = std::max(0.01f, cam.nearClipPlane);
     float farPlane = std::max(nearPlane + 0.01f, cam.farClipPlane);
     v.fogDensity = 1.6f / farPlane;
-    v.projection = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane);
+    v.projection = Mat4::perspective(cam.verticalFieldOfView(aspect), aspect, nearPlane, farPlane);
     return v;
 }
 
@@ -84,7 +74,7 @@ Mat4 characterFrame(const GameObject& o, float& height) {
 void collectScene(const World& world, float aspect, double time, FrameScene& out) {
     out.clear();
     out.time = time;
-    const Camera* cam = findCamera(world);
+    const Camera* cam = Camera::drawing(world);
     if (!cam) return;
     out.camera = cameraView(*cam, aspect);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/mesh_renderer.h"
+
 namespace rt::render {
 namespace {
 
@@ -10,21 +12,7 @@ constexpr float kFadeHeight = 6;    // world units above the surface where a sha
 constexpr float kMaxCasterSize = 3; // wider objects are scenery, not casters
 constexpr float kLift = 0.02f;      // above the surface, clear of its depth
 
-Vec3 halfSize(MeshKind kind) {
-    switch (kind) {
-    case MeshKind::Cube:
-    case MeshKind::Sphere:
-        return {0.5f, 0.5f, 0.5f};
-    case MeshKind::Capsule:
-    case MeshKind::Cylinder:
-        return {0.5f, 1, 0.5f};
-    case MeshKind::Plane:
-        return {5, 0, 5};
-    case MeshKind::Quad:
-        return {0.5f, 0.5f, 0};
-    }
-    return {};
-}
+Vec3 halfSize(MeshKind kind) { return kMeshShapes[static_cast<int>(kind)].half; }
 
 } // namespace
 

@@ -93,7 +93,7 @@ void collectUi(const World& world, const PointerState& pointer, UiBatch& out) {
     out.clear();
     const SpriteSheet* sheet = world.findObjectOfType<SpriteSheet>();
     for (const GameObject* root : world.roots()) walk(*root, 1, pointer, sheet, out);
-    addAdverts(out);
+    addAdverts(out, world.screen());
     addNotice(out);
 }
 

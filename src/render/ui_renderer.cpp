@@ -6,7 +6,6 @@
 #include "render/glyph_atlas.h"
 #include "render/mat4.h"
 #include "render/shaders.h"
-#include "render/viewport.h"
 
 namespace rt::render {
 
@@ -61,14 +60,15 @@ void UiRenderer::forget() {
     vertices_.forget();
 }
 
-void UiRenderer::draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures) {
+void UiRenderer::draw(const UiBatch& batch, const Rect& canvas, float pixelsPerUnit, GLuint pictures) {
     if (batch.vertices.empty() || !program_) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
-    Mat4 projection = Mat4::orthographic(0, kReferenceWidth, 0, kReferenceHeight);
+    Mat4 projection =
+        Mat4::orthographic(canvas.x, canvas.x + canvas.width, canvas.y, canvas.y + canvas.height);
     glUniformMatrix4fv(projectionAt_, 1, GL_FALSE, projection.m);
     glUniform1f(pixelAt_, pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1);
     glActiveTexture(GL_TEXTURE0);

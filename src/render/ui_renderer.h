@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/core/screen.h"
 #include "render/gl.h"
 #include "render/kept_buffer.h"
 #include "render/ui_batch.h"
@@ -15,9 +16,10 @@ public:
     bool create(std::string& why);
     void destroy();
     void forget();
-    // `pixelsPerUnit`: surface pixels per reference pixel, for crisp edges at any size; `pictures` the
-    // texture the batch's sprite pictures are squares of (0 when there are none).
-    void draw(const UiBatch& batch, float pixelsPerUnit, GLuint pictures = 0);
+    // `canvas`: the canvas the batch is laid out on, drawn over the whole surface; `pixelsPerUnit`:
+    // surface pixels per canvas pixel, for crisp edges at any size; `pictures` the texture the batch's
+    // sprite pictures are squares of (0 when there are none).
+    void draw(const UiBatch& batch, const Rect& canvas, float pixelsPerUnit, GLuint pictures = 0);
 
 private:
     GLuint program_ = 0, vao_ = 0, atlas_ = 0;

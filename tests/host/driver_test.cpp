@@ -189,3 +189,64 @@ TEST(Driver, TheSameScriptLeavesTheSameScene) {
     SimRun other = sim("frames 3\nplace Canvas/Badge 4 5 7\nframes 30\ndump hash\n");
     EXPECT_NE(first.out.substr(first.out.find("\"hash\"")), other.out.substr(other.out.find("\"hash\"")));
 }
+
+// A 2 x 2 x 2 box 10 ahead of a camera with a 90 degree view, on screens of three shapes: its near face
+// spans 1/9 of the half-height either way of the centre, and a tall screen widens the vertical angle
+// so it keeps the reference's horizontal extent. A half-screen panel covers the left half of the box;
+// a clear panel covers nothing.
+TEST(Driver, ViewDumpPlacesObjectsThroughTheDrawingCamera) {
+    const struct {
+        const char* screen;
+        float x0, y0, x1, y1, covered;
+    } cases[] = {
+        {"1000x1000", 444.44f, 444.44f, 555.56f, 555.56f, 0.5f},
+        {"2000x1000", 944.44f, 444.44f, 1055.56f, 555.56f, 0.5f},
+        {"500x1000", 200.62f, 450.62f, 299.38f, 549.38f, 0.5f},
+    };
+    auto number = [](const std::string& out, size_t& at) {
+        at = out.find_first_of("-0123456789", at);
+        size_t end = 0;
+        float v = std::stof(out.substr(at), &end);
+        at += end;
+        return v;
+    };
+    for (const auto& c : cases) {
+        SimRun r = sim("frames 1\ndump view Box\ndump view tag Shown\ndump view Empty\n",
+                       std::string("--content " RUNTOSS_TEST_DATA "/view --screen ") + c.screen);
+        ASSERT_EQ(r.status, 0) << c.screen << ": " << r.err;
+        size_t at = r.out.find(R"("path":"Box","rect":[)");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        at += 20;
+        const float want[4] = {c.x0, c.y0, c.x1, c.y1};
+        for (float w : want) EXPECT_NEAR(number(r.out, at), w, 0.05f) << c.screen << ": " << r.out;
+        at = r.out.find(R"("covered":)", at);
+        EXPECT_NEAR(number(r.out, at), c.covered, 0.02f) << c.screen << ": " << r.out;
+        EXPECT_NE(r.out.find(R"("path":"Box","rect":[)", r.out.find('\n')), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(R"("path":"Behind","rect":[)"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(R"("inFront":false,"covered":0})"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(R"({"path":"Empty","rect":null,"inFront":false,"covered":0})"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+TEST(Driver, ScreenOptionAndViewDumpRefuseNonsense) {
+    const struct {
+        const char* script;
+        const char* extra;
+        const char* message;
+    } cases[] = {
+        {"", "--screen 1080", "--screen needs WIDTHxHEIGHT"},
+        {"", "--screen 0x100", "--screen needs WIDTHxHEIGHT"},
+        {"", "--screen 100x99999", "--screen needs WIDTHxHEIGHT"},
+        {"", "--screen 10x10x10", "--screen needs WIDTHxHEIGHT"},
+        {"dump view Nowhere\n", "", "script:1: no object at"},
+        {"dump view\n", "", "script:1: wrong number of arguments for dump view"},
+        {"dump view a b\n", "", "script:1: dump view wants PATH or tag TAG"},
+    };
+    for (const auto& c : cases) {
+        SimRun r = sim(c.script, c.extra);
+        EXPECT_EQ(r.status, 2) << c.extra << c.script << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.extra << c.script << ": " << r.err;
+    }
+}

@@ -1,4 +1,4 @@
-// The built-in shapes, the portrait letterbox and the mapping of pointers into the reference screen.
+// The built-in shapes and the mapping of pointers onto the interface canvas.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,38 +60,22 @@ TEST(Render, UnknownShapeNamesAreRefused) {
     EXPECT_EQ(kind, MeshKind::Quad);
 }
 
-struct LetterboxCase {
-    int width, height;
-    Viewport expected;
-};
-
-TEST(Render, LetterboxKeepsThePortraitPicture) {
-    const LetterboxCase cases[] = {
-        {1080, 1920, {0, 0, 1080, 1920}},   // exact
-        {1920, 1080, {656, 0, 608, 1080}},  // wide: bars at the sides
-        {1080, 2400, {0, 240, 1080, 1920}}, // tall phone: bars above and below
-        {540, 960, {0, 0, 540, 960}},       {0, 960, {}}, {540, -1, {}},
-    };
-    for (const LetterboxCase& c : cases)
-        EXPECT_EQ(letterbox(c.width, c.height), c.expected) << c.width << "x" << c.height;
-}
-
 struct PointerCase {
     int width, height;
     Vec2 pointer, expected;
 };
 
-TEST(Render, PointersMapIntoTheReferenceScreen) {
+TEST(Render, PointersMapOntoTheCanvasOfTheWholeSurface) {
     const PointerCase cases[] = {
         {540, 960, {0, 960}, {0, 0}},             // bottom-left corner
         {540, 960, {540, 0}, {1080, 1920}},       // top-right corner
         {540, 960, {270, 480}, {540, 960}},       // centre
-        {1920, 1080, {960, 540}, {540, 960}},     // centre of a wide window
-        {1920, 1080, {656, 1080}, {0, 0}},        // where the bar ends
-        {1920, 1080, {100, 540}, {-987.6f, 960}}, // on the bar: outside the screen
+        {1920, 1080, {960, 540}, {1706.7f, 960}}, // centre of a wide window: the canvas is wider
+        {1920, 1080, {0, 1080}, {0, 0}},          // its corner: no bars
+        {1080, 2400, {540, 0}, {540, 2400}},      // a tall phone's top edge: the canvas is taller
     };
     for (const PointerCase& c : cases) {
-        Vec2 p = surfaceToReference(c.pointer, letterbox(c.width, c.height), c.height);
+        Vec2 p = surfaceToCanvas(c.pointer, Screen{c.width, c.height});
         EXPECT_NEAR(p.x, c.expected.x, 1.0f) << c.width << "x" << c.height;
         EXPECT_NEAR(p.y, c.expected.y, 1.0f) << c.width << "x" << c.height;
     }

@@ -26,12 +26,14 @@ function findChromium() {
   throw new Error('Chromium is not on PATH: run scripts/setup');
 }
 
-// Reference-canvas point (1080 x 1920, y up) to CSS pixels of the letterboxed canvas.
+// Interface-canvas point (y up) to CSS pixels of the page: the picture fills the whole canvas.
 async function cssPoint(x, y) {
   return page.evaluate(([x, y]) => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    const w = Math.min(box.width, (box.height * 9) / 16), h = (w * 16) / 9;
-    return { x: box.left + (box.width - w) / 2 + (x / 1080) * w, y: box.top + (box.height - h) / 2 + (1 - y / 1920) * h };
+    const box = document.getElementById('canvas').getBoundingClientRect(), screen = window.runtoss.screen();
+    return {
+      x: box.left + ((x * screen.scale) / screen.width) * box.width,
+      y: box.top + (1 - (y * screen.scale) / screen.height) * box.height,
+    };
   }, [x, y]);
 }
 
@@ -118,6 +120,51 @@ test('a drag and release throws the ball', async () => {
   await waitFor((n) => window.runtoss.dump('component Shooting').component.shootingLimit < n, balls);
   assert.deepEqual(problems, []);
 });
+
+// The picture fills a phone's screen held either way: the canvas covers the whole viewport, the game's
+// screen is the canvas, and the pixels at the middle of each edge are drawn (a letterbox bar is black).
+for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+  test(`the picture fills a ${viewport.width} x ${viewport.height} viewport`, async () => {
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    const phone = await context.newPage();
+    try {
+      await phone.goto(url);
+      await phone.waitForFunction(() => window.Module && Module.calledRun && window.runtoss.frames() > 2, undefined, {
+        timeout: 60000,
+        polling: 100,
+      });
+      const seen = await phone.evaluate(
+        () =>
+          new Promise((resolve) =>
+            requestAnimationFrame(() => {
+              // After the game's own frame callback: the picture of this frame is in the canvas.
+              const gl = document.getElementById('canvas'), box = gl.getBoundingClientRect();
+              const copy = document.createElement('canvas');
+              copy.width = gl.width;
+              copy.height = gl.height;
+              const ctx = copy.getContext('2d');
+              ctx.drawImage(gl, 0, 0);
+              const at = (x, y) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3));
+              const w = gl.width, h = gl.height;
+              resolve({
+                box: [box.left, box.top, box.width, box.height],
+                pixels: [gl.width, gl.height],
+                screen: window.runtoss.screen(),
+                edges: [at(1, h >> 1), at(w - 2, h >> 1), at(w >> 1, 1), at(w >> 1, h - 2)],
+              });
+            })
+          )
+      );
+      assert.deepEqual(seen.box, [0, 0, viewport.width, viewport.height]);
+      assert.deepEqual(seen.pixels, [viewport.width * 2, viewport.height * 2]);
+      assert.equal(seen.screen.width, viewport.width * 2);
+      assert.equal(seen.screen.height, viewport.height * 2);
+      for (const rgb of seen.edges) assert.ok(rgb.some((v) => v > 8), `a black edge: ${JSON.stringify(seen.edges)}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('the preferences are still there after a reload', async () => {
   assert.equal(await run('pref int BrowserTest 41'), '');

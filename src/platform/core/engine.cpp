@@ -81,6 +81,7 @@ void Engine::switchScene() {
 
     // Build the new scene beside the old one, so a scene that fails to build leaves the old one running.
     auto fresh = std::make_unique<World>();
+    fresh->setScreen(world_->screen());
     std::swap(world_, fresh);
     bool built = false;
     try {

@@ -74,6 +74,10 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    // The screen the game is shown on (default 1080 x 1920): the interface's canvas and the cameras'
+    // aspect follow it. Hosts set it when their surface changes; every scene gets it.
+    const Screen& screen() const { return world_->screen(); }
+    void setScreen(const Screen& screen) { world_->setScreen(screen); }
 
     void addSystem(std::unique_ptr<EngineSystem> system);
     template <class T> T* system() const;

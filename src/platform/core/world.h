@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/object.h"
+#include "platform/core/screen.h"
 
 namespace rt {
 
@@ -74,6 +75,9 @@ public:
     void wake(GameObject& object);
     // Engine use: ordered component lists and end-of-frame destruction.
     const std::vector<Component*>& ordered() const { return ordered_; }
+    // The screen this world is shown on; the engine keeps it the host's.
+    const Screen& screen() const { return screen_; }
+    void setScreen(const Screen& screen) { screen_ = screen; }
     // The started components, in the same order: the only ones that update.
     const std::vector<Component*>& started() const { return started_; }
     // Woken components still waiting for their first frame.
@@ -104,6 +108,7 @@ private:
     void copyTree(const GameObject& from, GameObject* parent, std::vector<std::pair<Id, Id>>& map,
                   std::vector<std::pair<Component*, const Component*>>& comps, GameObject*& root);
 
+    Screen screen_;
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;

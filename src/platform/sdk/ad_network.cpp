@@ -6,6 +6,13 @@
 
 namespace rt::ads {
 
+Rect bannerRect(AdPosition position, const Screen& screen) {
+    constexpr float kBannerHeight = 150;
+    Rect c = screen.canvas(), safe = screen.safeArea();
+    float y = position == AdPosition::Top ? safe.y + safe.height - kBannerHeight : safe.y;
+    return {c.x, y, c.width, kBannerHeight};
+}
+
 namespace {
 
 bool rewards(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial; }

@@ -57,6 +57,9 @@ struct BannerState {
     AdPosition position = AdPosition::Bottom;
 };
 
+// Where a banner stands on a screen's canvas: across its top or bottom edge, clear of the insets there.
+Rect bannerRect(AdPosition position, const Screen& screen);
+
 struct KindCounts {
     bool loaded = false; // the latest advert of the kind has loaded and is not used up
     int loads = 0;

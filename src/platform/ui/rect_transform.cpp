@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace rt {
 
@@ -14,7 +15,7 @@ RT_CLASS(RectTransform) {
 
 Rect RectTransform::rect() const {
     GameObject* parent = gameObject().parent();
-    Rect outer = parent ? layoutRect(*parent) : Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    Rect outer = parent ? layoutRect(*parent) : gameObject().world().screen().safeArea();
     float boxX = outer.x + anchorMin.x * outer.width;
     float boxY = outer.y + anchorMin.y * outer.height;
     float boxW = (anchorMax.x - anchorMin.x) * outer.width;
@@ -29,7 +30,7 @@ Rect RectTransform::rect() const {
 Rect layoutRect(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         if (auto* own = o->getComponent<RectTransform>()) return own->rect();
-    return Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    return object.world().screen().safeArea();
 }
 
 } // namespace rt

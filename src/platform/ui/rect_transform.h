@@ -1,8 +1,8 @@
-// Layout of a UI element on the 1080 x 1920 reference canvas (logical pixels, origin bottom-left,
-// y up), the space hosts scale real pointer positions into.
+// Layout of a UI element on the interface canvas (logical pixels, origin bottom-left, y up; see
+// screen.h), the space hosts scale real pointer positions into.
 //
 // An element's rectangle comes from its parent's: the nearest ancestor with a RectTransform, or the
-// whole canvas. `anchorMin` and `anchorMax` pick a box inside the parent (0..1 of its width and
+// canvas's safe area. `anchorMin` and `anchorMax` pick a box inside the parent (0..1 of its width and
 // height); `sizeDelta` is added to that box's size; the element's `pivot` (0..1 of its own size) sits
 // at the matching point of the box, moved by `anchoredPosition`. Equal anchors give a fixed size
 // element placed relative to one point of the parent; anchors (0,0)-(1,1) with zero size stretch it
@@ -11,18 +11,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/screen.h"
 
 namespace rt {
-
-inline constexpr float kCanvasWidth = 1080;
-inline constexpr float kCanvasHeight = 1920;
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0; // lower-left corner and size
-    // Edges count as inside, so neighbouring buttons share their border.
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    constexpr bool operator==(const Rect&) const = default;
-};
 
 class RectTransform : public Component {
 public:
@@ -32,14 +23,14 @@ public:
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
 
-    // The element's rectangle on the reference canvas.
+    // The element's rectangle on the canvas.
     Rect rect() const;
     // Whether the screen point (reference canvas) falls on the element.
     bool contains(Vec2 screenPoint) const { return rect().contains(screenPoint); }
 };
 
 // The rectangle an object's children are laid out in: its RectTransform's, the nearest ancestor's,
-// or the whole canvas.
+// or the canvas's safe area.
 Rect layoutRect(const GameObject& object);
 
 } // namespace rt
