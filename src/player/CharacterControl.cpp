@@ -303,8 +303,16 @@ void CharacterControl::throwSide() {
 
 void CharacterControl::readTouch() {
     const rt::Input& in = rt::input();
-    if (in.touchCount() == 0) return;
+    if (in.touchCount() == 0) {
+        touchBeganInThrow_ = aimBegunByTouch_ = false;
+        return;
+    }
     const rt::Touch& touch = in.getTouch(0);
+    if (touch.phase == rt::TouchPhase::Began) {
+        touchBeganInThrow_ = true;
+        aimBegunByTouch_ = allowShooting;
+    }
+    if (!touchBeganInThrow_) return;
     if (touch.phase == rt::TouchPhase::Began && allowShooting) {
         InputCurrent = Inputs::IsInputBegan;
         aimLine().setEnabled(true);
@@ -315,6 +323,12 @@ void CharacterControl::readTouch() {
         setLineMaterial(linemat);
         allowShooting = false;
         startRoutine(WaitBall());
+    } else if (touch.phase == rt::TouchPhase::Moved && allowShooting && !aimBegunByTouch_) {
+        // A finger put down while aiming was not allowed begins its aim where it is now, not from
+        // where an earlier touch began.
+        InputCurrent = Inputs::IsInputBegan;
+        aimBegunByTouch_ = true;
+        setLineMaterial(linemat2);
     } else if (touch.phase == rt::TouchPhase::Moved && allowShooting) {
         throwAccess = true;
         InputCurrent = Inputs::IsInputLast;

@@ -113,4 +113,10 @@ private:
     rt::LineRenderer& aimLine() const;
     bool panelShowing(const rt::ObjectRef& panel) const;
     void endSwimming();
+
+    // The finger on the screen began its touch in the throwing phase: one held since the run (lifted
+    // just past the finish) neither aims nor throws.
+    bool touchBeganInThrow_ = false;
+    // The aim in progress was begun by that finger, from its own position.
+    bool aimBegunByTouch_ = false;
 };

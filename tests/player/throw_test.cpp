@@ -216,6 +216,55 @@ TEST_P(LastBallTest, TheLastBallLosesTwoSecondsLaterOnlyWithTargetsStanding) {
 INSTANTIATE_TEST_SUITE_P(Standing, LastBallTest,
                          ::testing::Values(LastBallCase{1, true}, LastBallCase{0, false}));
 
+// A finger that held the run and is lifted just past the finish never made an aim: it throws nothing,
+// even while the hidden ball keeps the release armed, and dragging it bends nothing. A fresh tap then
+// still throws the first ball.
+TEST(ThrowMend, AFingerHeldSinceTheRunNeitherAimsNorThrows) {
+    PlayerScene s;
+    s.play();
+    s.round->shootingLimit = 5;
+    s.round->successfulHit = 1;
+    s.hold(540, 600);
+    s.frames(2);
+    s.finish();
+    s.move(400, 300);
+    s.frames(2);
+    EXPECT_EQ(s.character->difference, (Vec3{0, 0, 0}));
+    s.release();
+    s.frames(1);
+    EXPECT_FALSE(s.ball->activeSelf());
+    EXPECT_EQ(s.round->shootingLimit, 5);
+    EXPECT_EQ(s.ballsText->text.find("4"), std::string::npos);
+    s.hold(300, 900);
+    s.frames(1);
+    s.release();
+    s.frames(1);
+    EXPECT_TRUE(s.ball->activeSelf());
+    EXPECT_EQ(s.round->shootingLimit, 4);
+}
+
+// A finger put down in the pause after a release, while aiming is not allowed, and dragged once it is
+// allowed again aims from where it then is, never from the start of the earlier drag.
+TEST_F(ThrowTest, ATouchBegunInThePauseAimsFromItsOwnPosition) {
+    drag(500, 560);
+    s.frames(20);
+    ASSERT_FALSE(s.character->allowShooting);
+    s.hold(900, 1500);
+    s.frames(1);
+    s.move(880, 1480);
+    s.frames(100);
+    ASSERT_TRUE(s.character->allowShooting);
+    s.move(860, 1460);
+    s.frames(1);
+    EXPECT_EQ(s.character->_inputStartPose, (Vec3{860, 1460, 0}));
+    s.move(800, 1400);
+    s.frames(1);
+    EXPECT_EQ(s.character->difference, (Vec3{-40, 60, 0}));
+    s.release();
+    s.frames(1);
+    EXPECT_EQ(round().shootingLimit, 3);
+}
+
 TEST_F(ThrowTest, NothingIsThrownWhileALosePanelShows) {
     s.loseScreen2->setActive(true);
     drag(500, 560);
