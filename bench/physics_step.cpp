@@ -10,10 +10,10 @@
 //                  targets
 //
 // Only the phase is timed; building the scene, stepping up to the phase and taking it down are not.
-// Every case reports both engines' manifolds and contact points per step, RestingStacks also how many
-// bodies sleep at the end and how far any moved after its first 2 s. The two engines' repetitions run
-// interleaved (in a shuffled order), and the run ends with each scene's ratio of ours to Bullet's
-// median time.
+// Every case reports both engines' manifolds and contact points per step and the share of bodies
+// asleep at the end; the stacks also the share asleep after 2 s and how far any moved after that.
+// The two engines' repetitions run interleaved (in a shuffled order), and the run ends with each
+// scene's ratio of ours to Bullet's median time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -191,7 +191,7 @@ const Case kCases[] = {
 
 void run(benchmark::State& state, const Case& c, const std::function<std::unique_ptr<Side>()>& make) {
     const Scene scene = c.scene();
-    double manifolds = 0, points = 0, asleep = 0, drift = 0;
+    double manifolds = 0, points = 0, asleep = 0, asleepWhenSettled = 0, drift = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Side> side = make();
@@ -207,6 +207,11 @@ void run(benchmark::State& state, const Case& c, const std::function<std::unique
             if (s == c.settled) {
                 state.PauseTiming();
                 for (int b : bodies) settledAt.push_back(side->position(b));
+                int sleeping = 0, moving = 0;
+                for (size_t i = 0; i < scene.bodies.size(); ++i)
+                    if (scene.bodies[i].role == BodyPlan::Dynamic)
+                        ++moving, sleeping += side->sleeping(bodies[i]);
+                asleepWhenSettled += moving ? double(sleeping) / moving : 0;
                 state.ResumeTiming();
             }
             scene.act(*side, bodies, s);
@@ -233,7 +238,10 @@ void run(benchmark::State& state, const Case& c, const std::function<std::unique
     state.counters["manifolds/step"] = manifolds / steps;
     state.counters["points/step"] = points / steps;
     state.counters["asleep"] = asleep / static_cast<double>(state.iterations());
-    if (c.settled >= 0) state.counters["drift"] = drift;
+    if (c.settled >= 0) {
+        state.counters["drift"] = drift;
+        state.counters["asleep@2s"] = asleepWhenSettled / static_cast<double>(state.iterations());
+    }
     state.SetItemsProcessed(static_cast<int64_t>(steps));
 }
 

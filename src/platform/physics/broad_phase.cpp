@@ -59,23 +59,24 @@ void BroadPhase::sort(const std::vector<StepCollider>& colliders, int axis) {
 const std::vector<std::pair<int, int>>& BroadPhase::candidates(const std::vector<StepCollider>& colliders) {
     int axis = sweepAxis(colliders);
     sort(colliders, axis);
-    // Two static colliders never pair, so a static one only looks ahead at the colliders of bodies:
-    // long rows of course pieces side by side cost nothing.
+    // Two resting colliders never pair, so a resting one only looks ahead at the others: long rows of
+    // course pieces side by side, and sleeping stacks on them, cost nothing.
     swept_.clear();
-    withBody_.clear();
+    moving_.clear();
     for (size_t i = 0; i < sorted_.size(); ++i) {
         const StepCollider& e = colliders[sorted_[i]];
-        swept_.push_back({e.bounds, sortKeys_[sorted_[i]].from, comp(e.bounds.hi, axis), e.body, sorted_[i]});
-        if (e.body) withBody_.push_back(i);
+        swept_.push_back(
+            {e.bounds, sortKeys_[sorted_[i]].from, comp(e.bounds.hi, axis), e.body, e.resting, sorted_[i]});
+        if (!e.resting) moving_.push_back(i);
     }
     candidates_.clear();
-    size_t nextWithBody = 0;
+    size_t nextMoving = 0;
     for (size_t i = 0; i < swept_.size(); ++i) {
         const Swept& a = swept_[i];
-        while (nextWithBody < withBody_.size() && withBody_[nextWithBody] <= i) ++nextWithBody;
-        if (!a.body) {
-            for (size_t k = nextWithBody; k < withBody_.size(); ++k) {
-                const Swept& b = swept_[withBody_[k]];
+        while (nextMoving < moving_.size() && moving_[nextMoving] <= i) ++nextMoving;
+        if (a.resting) {
+            for (size_t k = nextMoving; k < moving_.size(); ++k) {
+                const Swept& b = swept_[moving_[k]];
                 if (b.from > a.to) break;
                 if (a.bounds.overlaps(b.bounds)) candidates_.emplace_back(a.index, b.index);
             }

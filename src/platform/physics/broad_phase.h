@@ -14,7 +14,7 @@ namespace rt {
 class BroadPhase {
 public:
     // Places in `colliders` of every two whose bounds meet and that could pair: not two of one body,
-    // not two static colliders. In sweep order, the same on every run.
+    // not two resting colliders. In sweep order, the same on every run.
     const std::vector<std::pair<int, int>>& candidates(const std::vector<StepCollider>& colliders);
     void clear();
 
@@ -27,6 +27,7 @@ private:
         Bounds bounds;
         float from, to; // along the sweep axis
         const Rigidbody* body;
+        bool resting;
         int index; // into the colliders
     };
     // Puts `sorted_` in sweep order on `axis`, from last step's when the colliders are the same.
@@ -37,7 +38,7 @@ private:
     int sortedAxis_ = -1;
     std::vector<SortKey> sortKeys_; // per collider
     std::vector<Swept> swept_;      // the colliders in the order of sorted_
-    std::vector<size_t> withBody_;  // the places in swept_ of colliders that belong to bodies
+    std::vector<size_t> moving_;    // the places in swept_ of colliders that are not resting
     std::vector<std::pair<int, int>> candidates_;
 };
 

@@ -25,6 +25,11 @@ struct ContactParties {
 class ContactEvents {
 public:
     void startStep() { now_.clear(); }
+    // Meets again each pair that touched last step and `stays` says is still as it was.
+    template <class Stays> void keepTouching(Stays stays) {
+        for (const Touching& t : touching_)
+            if (stays(t.key)) now_.push_back(t);
+    }
     // Each pair is met at most once a step.
     void meet(const PairKey& key, const ContactParties& parties) { now_.push_back({key, parties}); }
     // Once every pair of the step is met.

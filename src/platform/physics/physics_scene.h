@@ -51,6 +51,8 @@ public:
     const Shape& shapeOf(size_t i, const Collider& c);
     const CachedShape& cached(size_t i) const { return shapes_[i]; }
     const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
+    // Every shape made from now on is stamped this or later.
+    uint64_t nextShape() const { return nextShape_; }
     const std::vector<Ref<Rigidbody>>& bodies() const { return bodies_; }
     void clear();
 

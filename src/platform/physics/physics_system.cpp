@@ -53,6 +53,7 @@ void PhysicsSystem::gather(const World& world, float dt) {
                                                   shape.kind == Shape::Box ? &cached.axes : nullptr,
                                                   cached.made, cached.box);
         bodies_.attach(e);
+        e.resting = (!e.body || e.body->isSleeping()) && cached.made < shapesBefore_;
     }
     bodies_.finishMass(colliders_);
     for (StepCollider& e : colliders_) {
@@ -113,6 +114,15 @@ void PhysicsSystem::findContacts(float dt) {
     events_.startStep();
     constraints_.clear();
     constraintKeys_.clear();
+    // Resting pairs are not found by the sweep: what touched last step touches still.
+    restingByOrder_.clear();
+    for (const StepCollider& e : colliders_) restingByOrder_.emplace_back(e.order, e.resting);
+    std::sort(restingByOrder_.begin(), restingByOrder_.end());
+    auto resting = [&](uint64_t order) {
+        auto it = std::lower_bound(restingByOrder_.begin(), restingByOrder_.end(), std::pair{order, false});
+        return it != restingByOrder_.end() && it->first == order && it->second;
+    };
+    events_.keepTouching([&](const PairKey& key) { return resting(key.a) && resting(key.b); });
     for (auto [i, j] : broadPhase_.candidates(colliders_)) pair(colliders_[i], colliders_[j], dt);
     events_.finishStep();
 }
@@ -122,6 +132,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     scene_.refresh(world);
     bodies_.prepare(world, scene_.bodies(), step_, dt);
     gather(world, dt);
+    shapesBefore_ = scene_.nextShape();
     rays_.stepped();
     findContacts(dt);
     // Results of pairs not met this step are let go only now and then: one is reused only for the
@@ -130,7 +141,7 @@ void PhysicsSystem::fixedStep(World& world, float dt) {
     solveContacts(bodies_.solver(), constraints_, dt, velocityLanes_);
     contacts_.remember(constraints_, constraintKeys_);
     bodies_.writeBack();
-    bodies_.updateSleep();
+    bodies_.updateSleep(constraints_);
     events_.deliver(world);
 }
 
@@ -142,6 +153,7 @@ void PhysicsSystem::sceneUnloading(World&) {
     colliders_.clear();
     broadPhase_.clear();
     bodies_.clear();
+    shapesBefore_ = 0;
 }
 
 PhysicsSystem::StepCounts PhysicsSystem::lastStepCounts() const {

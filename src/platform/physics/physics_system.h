@@ -57,6 +57,8 @@ private:
     ContactEvents events_;
     std::vector<ContactConstraint> constraints_;
     std::vector<PairKey> constraintKeys_; // parallel to constraints_
+    uint64_t shapesBefore_ = 0;           // shapes made from here on are new since the last step
+    std::vector<std::pair<uint64_t, bool>> restingByOrder_; // this step's colliders' orders, sorted
     VelocityLanes velocityLanes_;
 };
 

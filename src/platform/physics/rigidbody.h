@@ -36,7 +36,8 @@ public:
     // way it came, the body meets nothing between where it stood and where it is put.
     void setPosition(Vec3 position);
 
-    // A body that has been still for a while rests until a contact, a force or code moves it.
+    // A body that has been still for a while, with every body it touches, rests until a contact, a
+    // force or code moves it; bodies that fell asleep together wake together when a contact wakes one.
     bool isSleeping() const { return sim_.sleeping; }
     void wakeUp();
 
@@ -57,6 +58,7 @@ private:
         bool known = false;
         bool sleeping = false;
         int stillSteps = 0;
+        uint64_t island = 0; // the bodies it fell asleep with, woken with it; 0 for none
     } sim_;
 };
 

@@ -59,11 +59,18 @@ Vec3 unitInertia(const Shape& s, Quat bodyRotation) {
     return out;
 }
 
+// The group a slot belongs to, with the path to it shortened on the way.
+int groupOf(std::vector<int>& group, int i) {
+    while (group[i] != i) i = group[i] = group[group[i]];
+    return i;
+}
+
 } // namespace
 
 void StepBodies::prepare(const World& world, const std::vector<Ref<Rigidbody>>& bodies, uint64_t step,
                          float dt) {
     step_ = step;
+    world_ = &world;
     solver_.assign(1, SolverBody{});
     bodies_.assign(1, nullptr);
     comOffsets_.assign(1, Vec3{});
@@ -171,8 +178,19 @@ void StepBodies::activate(int i) {
 
 void StepBodies::wake(Rigidbody& body) {
     if (!body.isSleeping()) return;
-    body.wakeUp();
-    if (body.sim_.step == step_ && isDynamic(&body)) activate(body.sim_.slot);
+    auto wakeOne = [&](Rigidbody& b) {
+        b.wakeUp();
+        if (b.sim_.step == step_ && isDynamic(&b)) activate(b.sim_.slot);
+    };
+    wakeOne(body);
+    auto island = islands_.find(body.sim_.island);
+    if (island == islands_.end()) return;
+    std::vector<Ref<Rigidbody>> members = std::move(island->second);
+    islands_.erase(island);
+    for (const Ref<Rigidbody>& ref : members) {
+        Rigidbody* b = resolve(*world_, ref);
+        if (b && b->isSleeping() && b->sim_.island == body.sim_.island) wakeOne(*b);
+    }
 }
 
 bool StepBodies::moving(const StepCollider& e) const {
@@ -203,20 +221,42 @@ void StepBodies::writeBack() {
     }
 }
 
-void StepBodies::updateSleep() {
-    for (size_t i = 1; i < bodies_.size(); ++i) {
+void StepBodies::updateSleep(const std::vector<ContactConstraint>& contacts) {
+    size_t n = bodies_.size();
+    group_.resize(n);
+    for (size_t i = 0; i < n; ++i) group_[i] = static_cast<int>(i);
+    // Bodies the solver moved, touching one another; the ground and resting bodies join no group.
+    for (const ContactConstraint& c : contacts) {
+        if (solver_[c.a].invMass <= 0 || solver_[c.b].invMass <= 0) continue;
+        int a = groupOf(group_, c.a), b = groupOf(group_, c.b);
+        group_[std::max(a, b)] = std::min(a, b);
+    }
+    // A group stays awake while any of its bodies has moved lately: the fewest still steps of its
+    // bodies, kept at its first slot.
+    std::vector<int>& fewest = fewestStill_;
+    fewest.assign(n, kStillSteps);
+    for (size_t i = 1; i < n; ++i) {
         Rigidbody* b = bodies_[i];
         if (solver_[i].invMass <= 0) continue;
-        if (b->velocity.length() < kStillSpeed && b->angularVelocity.length() < kStillSpeed) {
-            if (++b->sim_.stillSteps >= kStillSteps) {
-                b->sim_.sleeping = true;
-                b->velocity = {};
-                b->angularVelocity = {};
-            }
-        } else {
-            b->sim_.stillSteps = 0;
-        }
+        bool still = b->velocity.length() < kStillSpeed && b->angularVelocity.length() < kStillSpeed;
+        b->sim_.stillSteps = still ? b->sim_.stillSteps + 1 : 0;
+        int g = groupOf(group_, static_cast<int>(i));
+        fewest[g] = std::min(fewest[g], b->sim_.stillSteps);
     }
+    for (size_t i = 1; i < n; ++i) {
+        Rigidbody* b = bodies_[i];
+        if (solver_[i].invMass <= 0) continue;
+        int g = groupOf(group_, static_cast<int>(i));
+        if (fewest[g] < kStillSteps) continue;
+        // Numbered by the group's first slot, as it falls asleep.
+        uint64_t island = nextIsland_ + static_cast<uint64_t>(g);
+        islands_[island].emplace_back(b);
+        b->sim_.island = island;
+        b->sim_.sleeping = true;
+        b->velocity = {};
+        b->angularVelocity = {};
+    }
+    nextIsland_ += n;
 }
 
 } // namespace rt

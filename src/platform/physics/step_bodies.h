@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -26,7 +27,8 @@ public:
     void attach(StepCollider& collider);
     // Once every collider is attached: centres of mass and inertias, and the awake bodies set moving.
     void finishMass(const std::vector<StepCollider>& colliders);
-    // Wakes a sleeping body; one of this step moves from now on.
+    // Wakes a sleeping body and every body that fell asleep with it; those of this step move from
+    // now on.
     void wake(Rigidbody& body);
     // Whether the collider's body moves fast enough to wake what it touches.
     bool moving(const StepCollider& collider) const;
@@ -34,9 +36,13 @@ public:
     const SolverBody& operator[](int slot) const { return solver_[slot]; }
     // Puts the objects where the solver left their bodies.
     void writeBack();
-    // Sends bodies still for long enough to sleep.
-    void updateSleep();
-    void clear() { bodies_.clear(); }
+    // Sends to sleep each group of bodies touching one another (through the contacts given) that
+    // have all been still for long enough.
+    void updateSleep(const std::vector<ContactConstraint>& contacts);
+    void clear() {
+        bodies_.clear();
+        islands_.clear();
+    }
 
 private:
     // Lets the solver move the body in `slot` this step.
@@ -50,6 +56,12 @@ private:
     std::vector<float> volumes_;   // of its solid colliders
     std::vector<Vec3> inertias_;   // per unit mass, about its own axes
     std::vector<Vec3> weighted_;   // centres of its solid colliders weighted by their volumes
+    const World* world_ = nullptr;
+    std::vector<int> group_;       // per slot, while the groups of touching bodies are found
+    std::vector<int> fewestStill_; // per group
+    // The bodies that fell asleep together, by the number they share.
+    std::unordered_map<uint64_t, std::vector<Ref<Rigidbody>>> islands_;
+    uint64_t nextIsland_ = 1;
 };
 
 } // namespace rt

@@ -29,6 +29,9 @@ struct StepCollider {
     Vec3 travel{};       // how far it came since it was last tested (swept from shape - travel)
     Bounds bounds;       // covers the travel and the speculative reach
     float reach = 0;     // how far it may move this step
+    // Static or asleep, with the shape it had last step: two resting colliders stay as they were,
+    // touching or not, without a test.
+    bool resting = false;
 };
 
 } // namespace rt
