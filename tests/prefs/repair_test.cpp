@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/core/log.h"
@@ -163,6 +164,21 @@ TEST(PrefsRepair, ARepairedCopyThatDoesNotReadBackStopsSaving) {
     EXPECT_EQ(store->entries(), kGoodLines);
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(fs.contents(kPath + ".damaged-1"), kDamaged);
+}
+
+// Writers killed half way leave temporary files; the next start removes them, and only them.
+TEST(PrefsRepair, TemporaryFilesOfStoppedWritersAreRemovedAtTheNextStart) {
+    rt::setLogEcho(false);
+    FakeFileSystem fs;
+    const std::set<std::string> kept{kPath, kPath + ".damaged-1", "data/other.txt.tmp-5-1",
+                                     "data/prefs.txt2.tmp"};
+    for (const std::string& name : kept) fs.put(name, "x");
+    fs.put(kPath, rt::formatPrefsText(kGoodLines));
+    for (const char* left : {".tmp", ".tmp-123-4", ".damaged-2.tmp-123-5"}) fs.put(kPath + left, "partial");
+    auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+    EXPECT_EQ(store->entries(), kGoodLines);
+    EXPECT_EQ(fs.names(), kept);
+    EXPECT_TRUE(rt::takeKeptLog().empty());
 }
 
 } // namespace

@@ -36,10 +36,15 @@ void removeLeftoverTemporaries(FileOps& ops, const std::string& path) {
     if (ops.list(parentDirectory(path), names) != 0) return;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    // ".tmp" alone is the name older builds used for every writer.
-    const std::string prefix = path.substr(folder.size()) + ".tmp";
+    const std::string base = path.substr(folder.size());
+    // ".tmp" alone is the name older builds used for every writer; a kept copy of a damaged file is
+    // written through a temporary file of its own.
+    const auto leftOver = [&](const std::string& name) {
+        if (name == base + ".tmp" || name.rfind(base + ".tmp-", 0) == 0) return true;
+        return name.rfind(base + ".damaged-", 0) == 0 && name.find(".tmp-", base.size()) != std::string::npos;
+    };
     for (const std::string& name : names)
-        if (name == prefix || name.rfind(prefix + "-", 0) == 0) ops.remove(folder + name);
+        if (leftOver(name)) ops.remove(folder + name);
 }
 
 CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view bytes,

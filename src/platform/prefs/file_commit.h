@@ -24,7 +24,8 @@ CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view 
 // "<path>.tmp-<pid>-<n>", a name no other writer, in this process or another, uses at the same time.
 std::string temporaryName(const std::string& path);
 
-// Removes the temporary files of writers that stopped half way. Only while holding the lock on
+// Removes the temporary files of writers that stopped half way (of `path` and of the copies of it
+// kept aside as damaged). Only while holding the lock on
 // `path`: then no writer is between writing one and renaming it.
 void removeLeftoverTemporaries(FileOps& ops, const std::string& path);
 
