@@ -134,6 +134,75 @@ struct Slide {
     }
 };
 
+// A prop that swings about one world axis by a fixed step a frame between two angles (above its
+// starting angle by 2 and by `degree`), turning back in the frame a bound is reached; it carries its
+// children around it. The swing is read from the obstacle or the object it hangs from.
+struct Swing {
+    const GameObject* pivot = nullptr; // null when neither swings
+    int axis = 0;                      // 0 x, 1 y, 2 z
+    float lo = 0, hi = 0, step = 0;
+    bool towardHigh = true;
+
+    static Swing of(const GameObject& o) {
+        static const char* const kTypes[] = {"rotatereversex", "rotatereversey", "rotatereversez"};
+        static const char* const kFlags[] = {"rotateX", "rotateY", "rotateZ"};
+        Swing s;
+        for (const GameObject* p = &o; p && !s.pivot; p = p->parent()) {
+            const Component* anim = p->getComponent("Animations");
+            if (!anim) continue;
+            std::string type = fieldOr<std::string>(*anim, "type", "");
+            for (int a = 0; a < 3; ++a) {
+                if (type != kTypes[a]) continue;
+                Vec3 first = fieldOr<Vec3>(*anim, "firstRot", p->eulerAngles());
+                float start = a == 0 ? first.x : a == 1 ? first.y : first.z;
+                s = {p,
+                     a,
+                     start + 2,
+                     start + fieldOr<float>(*anim, "degree", 360),
+                     fieldOr<float>(*anim, "speed", 7) * 0.1f,
+                     fieldOr<bool>(*anim, kFlags[a], true)};
+            }
+        }
+        return s;
+    }
+
+    float angle() const {
+        Vec3 e = pivot->eulerAngles();
+        return axis == 0 ? e.x : axis == 1 ? e.y : e.z;
+    }
+    // One frame's step, as the prop takes it.
+    float next(float v) {
+        if (towardHigh) {
+            v += step;
+            if (v >= hi) towardHigh = false;
+        } else {
+            v -= step;
+            if (v <= lo) towardHigh = true;
+        }
+        return v;
+    }
+    Quat turnBy(float degrees) const {
+        const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        return Quat::axisAngle(axes[axis], degrees);
+    }
+};
+
+// A swinging obstacle turns back at its bounds, which going on as in the last frame would miss: its
+// placements over the horizon are turned about the pivot by the swing's own rule.
+std::vector<Block> swingBlocks(Swing swing, Vec3 position, Quat rotation, Vec3 scale, int frames,
+                               float margin) {
+    std::vector<Block> blocks;
+    const Vec3 pivot = swing.pivot->position();
+    const float start = swing.angle();
+    float angle = start;
+    for (int f = 1; f <= frames; ++f) {
+        angle = swing.next(angle);
+        Quat turn = swing.turnBy(angle - start);
+        blocks.push_back(blockOf(pivot + turn * (position - pivot), turn * rotation, scale, margin));
+    }
+    return blocks;
+}
+
 // Where the centre of an obstacle may go over the horizon: along its slide, or on along its step.
 // Not finite when any of that is not, so it is never called clear of anything.
 Box wayOf(Vec3 from, Vec3 step, const Slide& slide, int frames) {
@@ -256,6 +325,12 @@ void Bot::trackObstacles(const Box& reach) {
 // it moved and turned in the last frame. An obstacle whose whole way stays clear of everywhere the
 // runner may be gets no blocks: it could not be met whatever the finger does.
 void Bot::foresee(const GameObject& o, Tracked& t, const Box& reach) const {
+    Swing swing = Swing::of(o);
+    if (swing.pivot) {
+        t.blocks = swingBlocks(swing, t.now.position, t.now.rotation, t.now.scale, tuning_.horizonFrames,
+                               tuning_.margin);
+        return;
+    }
     Slide slide = Slide::of(o);
     Vec3 step = t.now.position - t.before.position;
     Quat turn = t.now.rotation * t.before.rotation.conjugate();

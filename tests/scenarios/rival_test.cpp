@@ -238,3 +238,32 @@ TEST(Rival, OnlookersKeepToTheirPlacesApartFromEachOther) {
         }
     }
 }
+
+TEST(Rival, FromTheSixthLevelOnTheCourseTurnsSwingsAndFollowsAPath) {
+    std::string script;
+    for (int level = 5; level < kTemplates; ++level) {
+        script += "pref int Level " + std::to_string(level) + "\nload gLevelScene\nframes 1\n";
+        for (int look = 0; look < 2; ++look)
+            script += "dump object Level/Spinner/Bar\ndump object Level/Swing\ndump object Level/Swing/Arm\n"
+                      "dump object Level/PathBlock\nframes 30\n";
+    }
+    SimRun r = runSim(script);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    auto objects = r.of("object");
+    ASSERT_EQ(objects.size(), static_cast<size_t>((kTemplates - 5) * 8));
+    for (size_t i = 0; i < objects.size(); i += 8) {
+        SCOPED_TRACE("level " + std::to_string(6 + i / 8));
+        const nlohmann::json& bar = objects[i].at("object");
+        const nlohmann::json& swing = objects[i + 1].at("object");
+        const nlohmann::json& path = objects[i + 3].at("object");
+        EXPECT_EQ(bar.at("tag"), "Engel");
+        EXPECT_EQ(objects[i + 2].at("object").at("tag"), "Engel");
+        EXPECT_EQ(path.at("tag"), "Engel");
+        EXPECT_EQ(swing.at("components").at("Animations").at("type"), "rotatereversey");
+        EXPECT_TRUE(path.at("components").contains("FollowThePath"));
+        // All three move on their own.
+        EXPECT_NE(bar.at("euler"), objects[i + 4].at("object").at("euler"));
+        EXPECT_NE(swing.at("euler"), objects[i + 5].at("object").at("euler"));
+        EXPECT_NE(path.at("position"), objects[i + 7].at("object").at("position"));
+    }
+}

@@ -9,7 +9,7 @@ top is at y = 100 everywhere; runners start near z = 150 and finish at z = -1200
 
 import random
 
-from scene_kit import box, comp, obj, rigidbody, trigger
+from scene_kit import box, comp, obj, rect, rigidbody, trigger
 
 PLAYER_X, BOT_X, THROWER_X = -110.0, 144.0, 400.0
 # Where the opponent runner's body runs: just outside the reach of the player's sliding obstacles,
@@ -78,6 +78,33 @@ def spinner(name, x, z, speed, tag="Engel"):
     return obj(name, bar, pos=[x + 45, FLOOR_TOP + 12, z], comps=[comp("Rotator", rotationSpeed=speed)])
 
 
+def swinging_arm(name, x, z, speed):
+    """An arm on a post beside the lane that swings about y between pointing down the course (open)
+    and across the lane (closed), and back; it sweeps only ahead of its post and never reaches the
+    opponent's lane. The way is free while the arm is more than about 45 degrees open."""
+    arm = box("Arm", [-35, 0, 0], [70, 30, 8], tag="Engel", material="Obstacle",
+              body=rigidbody(gravity=False, kinematic=True))
+    post = box("Post", [0, 0, 0], [8, 40, 8], material="Gate", solid=False)
+    # At 270 degrees the arm points down the course; the swing goes up to 358, across the lane.
+    return obj(name, arm, post, pos=[x + 50, OBSTACLE_BASE + 15, z], euler=[0, 270, 0],
+               comps=[comp("Animations", type="rotatereversey", speed=speed, degree=88)])
+
+
+def path_block(name, x, speed, laps=20):
+    """A block that follows a path of waypoints round a loop at z 0 (the plane the path motion keeps
+    to): across the lane at the runner's height, up beside it, back over the runners' heads and down
+    on the far side, lap after lap; at the end of its path it stays up over the lane."""
+    low, high = OBSTACLE_BASE + 20, OBSTACLE_BASE + 90
+    loop = [[x - 50, low, 0], [x + 50, low, 0], [x + 50, high, 0], [x - 50, high, 0]]
+    points = loop * laps + [[x, high, 0]]
+    waypoints = [obj(f"{name}Point{i}", pos=p, comps=[rect(0, 0, 1, 1)]) for i, p in enumerate(points)]
+    block = box(name, points[0], [20, 40, 10], tag="Engel", material="Obstacle",
+                body=rigidbody(gravity=False, kinematic=True),
+                extra=[comp("FollowThePath", waypoints=[f"@Level/{name}Point{i}" for i in range(len(points))],
+                            moveSpeed=speed)])
+    return waypoints + [block]
+
+
 def target(kind, i, x, y, z):
     tag = {"o": "Obstacle", "m": "MobileObstacle", "h": "HangingObstacle"}[kind]
     # Drag keeps a struck target from sliding into its neighbours.
@@ -132,15 +159,16 @@ def level_plan(n):
     return rng, engels, waters, platforms, kinds[:7], speed
 
 
-def free_spots(waters, count, rng, lo=-80.0, hi=-1120.0, gap=90.0):
-    """Course positions for obstacles that keep clear of the water and of one another."""
+def free_spots(waters, count, rng, lo=-80.0, hi=-1120.0, gap=90.0, avoid=(), room=150.0):
+    """Course positions for obstacles that keep clear of the water, of one another and, by `room`, of
+    the places in `avoid`."""
     spots, tries = [], 0
     while len(spots) < count and tries < 5000:
         tries += 1
         z = rng.uniform(hi, lo)
         if any(w1 - 40 <= z <= w0 + 40 for w0, w1 in waters):
             continue
-        if all(abs(z - s) >= gap for s in spots):
+        if all(abs(z - s) >= gap for s in spots) and all(abs(z - a) >= room for a in avoid):
             spots.append(z)
     return sorted(spots, reverse=True)
 
@@ -156,7 +184,17 @@ def make_level(n):
     parts.append(trigger("BotFinish", [BOT_LANE_X, FLOOR_TOP + 30, FINISH_Z], [BOT_LANE_W, 100, 6], "Finish"))
     parts.append(trigger("ThrowerFinish", [THROWER_X, FLOOR_TOP + 30, THROWER_FINISH_Z], [120, 100, 6], "Finish"))
 
-    spots = free_spots(waters, engels + platforms, rng)
+    # From the sixth level on: a spinning bar, a swinging arm and a block on a path, each with room
+    # before it to wait in until its motion opens the way.
+    turning = []
+    if n >= 6:
+        turning = free_spots([(w0 + 40, w1 - 40) for w0, w1 in waters], 2, random.Random(2000 + n), lo=-150.0,
+                             hi=-1080.0, gap=300.0)
+        spin_at, swing_at = turning
+        parts.append(spinner("Spinner", PLAYER_X, spin_at, min(40 + 3 * n, 90)))
+        parts.append(swinging_arm("Swing", PLAYER_X, swing_at, 8 + n * 0.25))
+        parts += path_block("PathBlock", PLAYER_X, 60 + 2 * n)
+    spots = free_spots(waters, engels + platforms, rng, avoid=turning)
     kinds_cycle = ["leftright", "rightleft", "updown"]
     for i, z in enumerate(spots):
         if i < platforms * 2 and i % 2 == 1:
@@ -164,11 +202,6 @@ def make_level(n):
                                       height=20, depth=30, material="Platform"))
             continue
         style = kinds_cycle[(i + n) % 3] if n >= 2 else kinds_cycle[i % 2]
-        # A spinner sweeps 55 units either side of its pivot: it needs room before it to wait in.
-        roomy = all(abs(z - other) >= 150 for other in spots if other != z)
-        if n >= 10 and i % 4 == 3 and roomy:
-            parts.append(spinner(f"Spinner{i}", PLAYER_X, z, min(40 + 3 * n, 90)))
-            continue
         dist = 90 if style == "updown" else 110
         parts.append(slider_block(f"Engel{i}", PLAYER_X, z, "Engel", style, speed, dist))
     # The opponent runner waits at gates of its own.
