@@ -147,9 +147,9 @@ bool RayIndex::fresh(const PhysicsScene& scene, const Loose& l) const {
     return true;
 }
 
-void RayIndex::refresh(PhysicsScene& scene, Loose& l) {
+void RayIndex::refresh(PhysicsScene& scene, Loose& l, bool reshape) {
     const GameObject& o = *looseHolders_[l.firstHolder].object;
-    scene.shapeOf(l.place, *scene.colliders()[l.place].get());
+    if (reshape) scene.shapeOf(l.place, *scene.colliders()[l.place].get());
     const CachedShape& known = scene.cached(l.place);
     l.made = known.made;
     l.bounds = l.cull = known.bounds;
@@ -175,7 +175,11 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach) {
         if (!still && !fresh(scene, l)) {
             // Its own object comes first among its holders.
             const GameObject& o = *looseHolders_[l.firstHolder].object;
-            if (l.made != 0 && scene.cached(l.place).made == l.made && same(o.lossyScale(), l.scale)) {
+            const CachedShape& known = scene.cached(l.place);
+            if (known.made != 0 && known.placement == o.placementVersion()) {
+                // The step, or a ray, has worked out its shape where it now stands.
+                refresh(scene, l, false);
+            } else if (l.made != 0 && scene.cached(l.place).made == l.made && same(o.lossyScale(), l.scale)) {
                 // Moved and turned as one piece: still within its reach of where it now stands, with
                 // room for the rounding of its shape and of its box's padding.
                 Vec3 at = o.position();
@@ -183,11 +187,11 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach) {
                 l.cull = {at - Vec3::one() * room, at + Vec3::one() * room};
                 l.exact = false;
             } else {
-                refresh(scene, l);
+                refresh(scene, l, true);
             }
         }
         if (!l.cull.overlaps(reach)) continue;
-        if (!l.exact) refresh(scene, l);
+        if (!l.exact) refresh(scene, l, true);
         if (l.bounds.overlaps(reach)) candidates_.push_back(l.place);
     }
     if (!nodes_.empty()) {

@@ -59,8 +59,8 @@ private:
     void buildNode(uint32_t node, uint32_t first, uint32_t count);
     // Whether the loose collider's box is still its own.
     bool fresh(const PhysicsScene& scene, const Loose& l) const;
-    // Works out the loose collider's shape and box where it stands.
-    void refresh(PhysicsScene& scene, Loose& l);
+    // Takes the loose collider's shape and box where it stands, working the shape out when asked to.
+    void refresh(PhysicsScene& scene, Loose& l, bool reshape);
     // The colliders the ray's box may meet, in the scene's order.
     void collect(PhysicsScene& scene, const Bounds& reach);
 
