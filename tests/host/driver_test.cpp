@@ -1,39 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
+#include "support/sim_run.h"
+
 namespace {
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using support::SimRun;
 
-// Runs the built game's driver on a script through the shell, as tests and tools use it.
 SimRun sim(const std::string& script, const std::string& extra = "") {
-    auto dir = std::filesystem::temp_directory_path() / ("runtoss-driver-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(RUNTOSS_BINARY) + " sim --content " RUNTOSS_TEST_DATA "/content " + extra +
-                      " " + (dir / "script.txt").string() + " >" + (dir / "out.txt").string() + " 2>" +
-                      (dir / "err.txt").string();
-    SimRun r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto slurp = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    r.out = slurp(dir / "out.txt");
-    r.err = slurp(dir / "err.txt");
-    std::filesystem::remove_all(dir);
-    return r;
+    return support::runSim(script, "--content " RUNTOSS_TEST_DATA "/content " + extra);
 }
 
 } // namespace
@@ -41,17 +19,17 @@ SimRun sim(const std::string& script, const std::string& extra = "") {
 TEST(Driver, RunsAScriptAndPrintsDumpLines) {
     SimRun r = sim("frames 3\ndump object Canvas/Badge\ndump tag Panel\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(R"({"frame":3,"t":)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(R"("position":[1,2,3])"), std::string::npos) << r.out;
     // Only the active one of the two tagged objects is found.
-    EXPECT_NE(r.out.find(R"("objects":[{"path":"Canvas/Badge")"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Canvas/Panel\""), std::string::npos) << r.out;
+    EXPECT_TRUE(
+        support::printed(r, {{"object Canvas/Badge", R"({"frame":3,"t":)"},
+                             {"object Canvas/Badge", R"("position":[1,2,3])"},
+                             {"tag Panel", R"("objects":[{"path":"Canvas/Badge","position":[1,2,3]}])"}}));
 }
 
 TEST(Driver, QuotedNamesAndComments) {
     SimRun r = sim("# a comment\n\nframes 1\ndump object \"Main Camera\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(R"("name":"Main Camera")"), std::string::npos);
+    EXPECT_TRUE(support::printed(r, {{"object \"Main Camera\"", R"("name":"Main Camera")"}}));
 }
 
 struct FaultCase {
@@ -139,16 +117,10 @@ TEST(Driver, ScriptsThatAreNotFilesAreRefused) {
         {"/nonexistent/script.txt", "cannot read the script /nonexistent/script.txt: No such file"},
     };
     for (const auto& c : cases) {
-        const std::string cmd = std::string(RUNTOSS_BINARY) +
-                                " sim --content " RUNTOSS_TEST_DATA "/content " + c.script + " 2>&1";
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buffer[4096];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-        const int raw = ::pclose(pipe);
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << c.script << ": " << out;
-        EXPECT_NE(out.find(c.message), std::string::npos) << c.script << ": " << out;
+        const support::Run r =
+            support::runRuntoss("sim --content " RUNTOSS_TEST_DATA "/content " + std::string(c.script));
+        EXPECT_EQ(r.status, 2) << c.script << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << ": " << r.err;
     }
 }
 
@@ -167,16 +139,15 @@ TEST(Driver, PreferenceFileIsKeptAcrossRuns) {
     ASSERT_EQ(first.status, 0) << first.err;
     SimRun second = sim("dump prefs\n", "--prefs " + file.string());
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_NE(second.out.find(R"("totalCoinKey":{"type":"int","value":150})"), std::string::npos)
-        << second.out;
-    EXPECT_NE(second.out.find(R"("GiftBar":{"type":"float","value":7.5})"), std::string::npos) << second.out;
+    EXPECT_TRUE(support::printed(second, {{"prefs", R"("GiftBar":{"type":"float","value":7.5})"},
+                                          {"prefs", R"("totalCoinKey":{"type":"int","value":150})"}}));
     std::filesystem::remove(file);
 }
 
 TEST(Driver, FreshStoreByDefault) {
     SimRun r = sim("dump prefs\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(R"("prefs":{})"), std::string::npos) << r.out;
+    EXPECT_TRUE(support::printed(r, {{"prefs", R"("prefs":{})"}}));
 }
 
 TEST(Driver, TheSameScriptLeavesTheSameScene) {
@@ -184,10 +155,12 @@ TEST(Driver, TheSameScriptLeavesTheSameScene) {
         "frames 3\nactive Canvas/Panel true\nplace Canvas/Badge 4 5 6\nframes 30\ndump hash\n";
     SimRun first = sim(script), second = sim(script);
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_NE(first.out.find("\"hash\":\""), std::string::npos) << first.out;
+    ASSERT_EQ(first.named("hash").size(), 1u) << first.describe();
+    EXPECT_TRUE(first.named("hash")[0]->json.at("hash").is_string()) << first.describe();
     EXPECT_EQ(first.out, second.out);
     SimRun other = sim("frames 3\nplace Canvas/Badge 4 5 7\nframes 30\ndump hash\n");
-    EXPECT_NE(first.out.substr(first.out.find("\"hash\"")), other.out.substr(other.out.find("\"hash\"")));
+    ASSERT_EQ(other.named("hash").size(), 1u) << other.describe();
+    EXPECT_NE(first.named("hash")[0]->json.at("hash"), other.named("hash")[0]->json.at("hash"));
 }
 
 // A 2 x 2 x 2 box 10 ahead of a camera with a 90 degree view, on screens of three shapes: its near face

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "sim_run.h"
+#include "support/sim_run.h"
 #include "throw_script.h"
 
 using scenario::kMiss;
 using scenario::kRearm;
 using scenario::kRunToFinish;
-using scenario::panelBits;
-using scenario::runSim;
-using scenario::SimRun;
+using support::panelBits;
+using support::runSim;
+using support::SimRun;
 using scenario::throwAt;
 
 namespace {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "sim_run.h"
+#include "support/sim_run.h"
 #include "throw_script.h"
 
 using scenario::kRunToFinish;
-using scenario::runSim;
-using scenario::SimRun;
+using support::runSim;
+using support::SimRun;
 using scenario::throwAt;
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "sim_run.h"
+#include "support/sim_run.h"
 
-using scenario::ContentCopy;
-using scenario::panelBits;
-using scenario::runSim;
-using scenario::SimRun;
+using support::ContentCopy;
+using support::panelBits;
+using support::runSim;
+using support::SimRun;
 
 class LoadingRate : public ::testing::TestWithParam<int> {};
 
@@ -60,13 +60,13 @@ TEST_P(DamagedContent, GivesAClearErrorInsteadOfAHalfBuiltLevel) {
     content.write(d.file, d.damage(content.read(d.file)));
     SimRun r = runSim("frames 1\ndump panels\n", "--scene gLevelScene --content " + content.dir());
     EXPECT_EQ(r.status, 2) << r.describe();
-    EXPECT_NE(r.errors.find(d.message), std::string::npos) << r.errors;
+    EXPECT_NE(r.err.find(d.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.dumps.empty()) << r.describe();
 
     // Started from the loading scene, the same content loads, then stays there when the level fails.
     SimRun fromLoading = runSim("frames 700\ndump object Canvas/Progress\n", "--content " + content.dir());
     EXPECT_EQ(fromLoading.status, 0) << fromLoading.describe();
-    EXPECT_NE(fromLoading.errors.find(d.message), std::string::npos) << fromLoading.errors;
+    EXPECT_NE(fromLoading.err.find(d.message), std::string::npos) << fromLoading.err;
     EXPECT_EQ(fromLoading.of("object").size(), 1u) << fromLoading.describe();
 }
 
