@@ -76,6 +76,7 @@ TEST_F(Loader, BuildsObjectsComponentsReferencesAndTemplates) {
 }
 
 struct BadCase {
+    const char* name;
     const char* text;
     const char* message;
 };
@@ -94,33 +95,42 @@ TEST_P(LoaderErrors, ReportFileAndPlaceAndBuildNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LoaderErrors,
     ::testing::Values(
-        BadCase{R"({"objects": [ {"name": "A"}, )", "not valid JSON"},
-        BadCase{R"([1, 2])", "one JSON object"},
-        BadCase{R"({"objects": [ {"name": "A", "components": [ {"class": "Nope"} ]} ]})",
+        BadCase{"NotJson", R"({"objects": [ {"name": "A"}, )", "not valid JSON"},
+        BadCase{"NotAnObject", R"([1, 2])", "one JSON object"},
+        BadCase{"UnknownClass", R"({"objects": [ {"name": "A", "components": [ {"class": "Nope"} ]} ]})",
                 "objects[0] (A).components[0]: unknown class \"Nope\""},
         BadCase{
+            "UnknownField",
             R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"cuont": 1}} ]} ]})",
             "LoaderProbe has no field \"cuont\""},
         BadCase{
+            "UnresolvedPath",
             R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"target": "@Z"}} ]} ]})",
             "path \"Z\" does not resolve"},
         BadCase{
+            "FieldNotANumber",
             R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"count": "x"}} ]} ]})",
             "count: format error"},
-        BadCase{R"({"objects": [ {"name": "A", "position": [1, 2]} ]})", "position: has the wrong type"},
-        BadCase{R"({"objects": [ {"name": "A", "colour": 1} ]})", "unknown key \"colour\""},
-        BadCase{R"({"templates": {"x": "../../etc/passwd"}, "objects": []})", "cannot read ../../etc/passwd"},
+        BadCase{"WrongType", R"({"objects": [ {"name": "A", "position": [1, 2]} ]})",
+                "position: has the wrong type"},
+        BadCase{"UnknownKey", R"({"objects": [ {"name": "A", "colour": 1} ]})", "unknown key \"colour\""},
+        BadCase{"TemplateOutsideTheContent", R"({"templates": {"x": "../../etc/passwd"}, "objects": []})",
+                "cannot read ../../etc/passwd"},
         BadCase{
+            "UnknownTemplate",
             R"({"objects": [ {"name": "A", "components": [ {"class": "LoaderProbe", "fields": {"levels": ["#none"]}} ]} ]})",
             "no template named \"none\""},
         BadCase{
+            "UnknownDrawing",
             R"({"objects": [ {"name": "S", "components": [ {"class": "SpriteSheet", "fields": {"sprites": [
                     {"name": "Logo", "draw": "sparkle"} ]}} ]} ]})",
             "no drawing called \"sparkle\""},
         BadCase{
+            "DrawingWithoutAMesh",
             R"({"objects": [ {"name": "S", "components": [ {"class": "SpriteSheet", "fields": {"sprites": [
                     {"name": "Ball", "draw": "model"} ]}} ]} ]})",
-            "names no mesh"}));
+            "names no mesh"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With a sheet in the scene every sprite a field names is looked up in it; without one nothing is.
 TEST_F(Loader, SpriteNamesTheSheetLacksAreWarnedOfButBuild) {

@@ -119,6 +119,7 @@ TEST_F(EngineTest, InactiveObjectsNeitherWakeNorRunUntilShown) {
 }
 
 struct WaitCase {
+    const char* name;
     double fps;
     double seconds;
     int frames;
@@ -127,7 +128,7 @@ struct WaitCase {
 class WaitTest : public EngineTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitTest, TimedWaitResumesAfterExactFrames) {
-    auto [fps, seconds, expected] = GetParam();
+    const auto& [name, fps, seconds, expected] = GetParam();
     auto& w = engine.world().createObject("W").addComponent<Waiter>();
     frames(1, fps);
     // Started between frames, as a driver call is: it belongs to the frame just run.
@@ -138,8 +139,11 @@ TEST_P(WaitTest, TimedWaitResumesAfterExactFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, WaitTest,
-                         ::testing::Values(WaitCase{60, 2, 120}, WaitCase{100, 2, 200}, WaitCase{30, 1, 30},
-                                           WaitCase{60, 0, 1}));
+                         ::testing::Values(WaitCase{"TwoSecondsAt60", 60, 2, 120},
+                                           WaitCase{"TwoSecondsAt100", 100, 2, 200},
+                                           WaitCase{"OneSecondAt30", 30, 1, 30},
+                                           WaitCase{"NoTimeIsTheNextFrame", 60, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, TimeScaleZeroHoldsTimedWaits) {
     auto& w = engine.world().createObject("W").addComponent<Waiter>();

@@ -122,6 +122,7 @@ TEST(GameManagerSequence, RebuildKeepsTheLevelAndClearsWasteAndFlags) {
 }
 
 struct JumpCase {
+    const char* name;
     int lev;
     int firstIndex, lastIndex; // the template built after the reload lies in this range
     int shown;
@@ -147,9 +148,11 @@ TEST_P(GameManagerJump, ResetFlagReloadsTheSceneAndBuildsTheChosenLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameManagerJump,
-                         ::testing::Values(JumpCase{5, 5, 5, 6}, JumpCase{1, 1, 1, 2},
-                                           JumpCase{19, 19, 19, 20}, JumpCase{20, 4, 18, 21},
-                                           JumpCase{25, 4, 18, 26}));
+                         ::testing::Values(JumpCase{"Level5", 5, 5, 5, 6}, JumpCase{"Level1", 1, 1, 1, 2},
+                                           JumpCase{"Level19", 19, 19, 19, 20},
+                                           JumpCase{"Level20PicksAtRandom", 20, 4, 18, 21},
+                                           JumpCase{"Level25PicksAtRandom", 25, 4, 18, 26}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameManagerReset, SavedLevelsStartAgainWhileTheShownNumberKeepsCounting) {
     FlowScene scene;
@@ -166,6 +169,7 @@ TEST(GameManagerReset, SavedLevelsStartAgainWhileTheShownNumberKeepsCounting) {
 }
 
 struct OutsideCase {
+    const char* name;
     int templates;
     int level, levelText, control; // saved before the scene starts
 };
@@ -198,10 +202,12 @@ TEST_P(GameManagerOutside, BuildStopsWithALoggedErrorAndTheSceneGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameManagerOutside,
-                         ::testing::Values(OutsideCase{20, 20, 21, 0}, OutsideCase{20, -1, 3, 0},
-                                           OutsideCase{20, 25, 26, 0},
+                         ::testing::Values(OutsideCase{"LevelPastTheTemplates", 20, 20, 21, 0},
+                                           OutsideCase{"NegativeLevel", 20, -1, 3, 0},
+                                           OutsideCase{"LevelFarPastTheTemplates", 20, 25, 26, 0},
                                            // Too few templates: the in-order sequence runs past them.
-                                           OutsideCase{5, 4, 5, 1}));
+                                           OutsideCase{"TooFewTemplatesForTheOrder", 5, 4, 5, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameManagerState, ChangesRaiseTheEventWithNewAndPreviousStateOnlyWhenTheValueChanges) {
     FlowScene scene;

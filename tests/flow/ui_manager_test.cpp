@@ -56,17 +56,21 @@ TEST_P(UIManagerSwitch, ShowsItsPanelsAndHidesTheOthers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UIManagerSwitch,
-                         ::testing::Values(SwitchCase{"StartGameUI", kNoArgument, "01000000"},
-                                           SwitchCase{"LoadGameUI", kNoArgument, "10000000"},
-                                           SwitchCase{"PlayGameUI", kNoArgument, "00100000"},
-                                           SwitchCase{"WinGameUI", kNoArgument, "00010000"},
-                                           SwitchCase{"LoseGameUI", 0, "00001k00"},
-                                           SwitchCase{"LoseGameUI", 1, "0000k100"},
-                                           SwitchCase{"LoseGameUI", 2, "0000kk00"},
-                                           SwitchCase{"LoseGameUI", -3, "0000kk00"},
-                                           SwitchCase{"ChestGameUI", kNoArgument, "00000010"},
-                                           SwitchCase{"LevelGameUI", kNoArgument, "00000001"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UIManagerSwitch,
+    ::testing::Values(SwitchCase{"StartGameUI", kNoArgument, "01000000"},
+                      SwitchCase{"LoadGameUI", kNoArgument, "10000000"},
+                      SwitchCase{"PlayGameUI", kNoArgument, "00100000"},
+                      SwitchCase{"WinGameUI", kNoArgument, "00010000"},
+                      SwitchCase{"LoseGameUI", 0, "00001k00"}, SwitchCase{"LoseGameUI", 1, "0000k100"},
+                      SwitchCase{"LoseGameUI", 2, "0000kk00"}, SwitchCase{"LoseGameUI", -3, "0000kk00"},
+                      SwitchCase{"ChestGameUI", kNoArgument, "00000010"},
+                      SwitchCase{"LevelGameUI", kNoArgument, "00000001"}),
+    [](const auto& info) {
+        const SwitchCase& c = info.param;
+        if (c.arg == kNoArgument) return std::string(c.op);
+        return std::string(c.op) + (c.arg < 0 ? "Minus" : "") + std::to_string(c.arg < 0 ? -c.arg : c.arg);
+    });
 
 TEST(UIManager, AnUnsetPanelStopsTheSwitchWhereItIsReached) {
     FlowScene scene;

@@ -33,6 +33,7 @@ TEST(Driver, QuotedNamesAndComments) {
 }
 
 struct FaultCase {
+    const char* name;
     const char* script;
     int status;
     const char* message;
@@ -49,18 +50,24 @@ TEST_P(DriverFaults, ExitStatusAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DriverFaults,
-    ::testing::Values(FaultCase{"frames 1\njump 3\n", 2, "script:2: unknown command"},
-                      FaultCase{"frames x\n", 2, "script:1: frames wants a count"},
-                      FaultCase{"frames 1\nclick Canvas/Nothing\n", 2, "script:2: no object at"},
-                      FaultCase{"call NoSuchClass.SimRun\n", 2, "script:1: no class"},
-                      FaultCase{"dump \"open\n", 2, "script:1: unterminated"},
-                      FaultCase{"until visible Canvas/Panel max 5\n", 3, "script:1: until ran out of frames"},
-                      FaultCase{"until pref Level = 1 max 2\n", 3, "until ran out"},
-                      FaultCase{"until visible Canvas/Nowhere max 3\n", 2, "script:1: no object at"},
-                      FaultCase{"frames 1\ndump weather\n", 2, "script:2: unknown dump \"weather\""},
-                      FaultCase{"dump object\n", 2, "script:1: wrong number of arguments for dump object"},
-                      FaultCase{"dump prefs all\n", 2, "script:1: wrong number of arguments for dump prefs"},
-                      FaultCase{"dump object Main Camera\n", 2, "quote a name with spaces"}));
+    ::testing::Values(
+        FaultCase{"UnknownCommand", "frames 1\njump 3\n", 2, "script:2: unknown command"},
+        FaultCase{"FramesNotACount", "frames x\n", 2, "script:1: frames wants a count"},
+        FaultCase{"ClickOnNothing", "frames 1\nclick Canvas/Nothing\n", 2, "script:2: no object at"},
+        FaultCase{"CallOnAnUnknownClass", "call NoSuchClass.SimRun\n", 2, "script:1: no class"},
+        FaultCase{"UnterminatedQuote", "dump \"open\n", 2, "script:1: unterminated"},
+        FaultCase{"UntilRunsOutOfFrames", "until visible Canvas/Panel max 5\n", 3,
+                  "script:1: until ran out of frames"},
+        FaultCase{"UntilAPreferenceRunsOut", "until pref Level = 1 max 2\n", 3, "until ran out"},
+        FaultCase{"UntilVisibleOnNothing", "until visible Canvas/Nowhere max 3\n", 2,
+                  "script:1: no object at"},
+        FaultCase{"UnknownDump", "frames 1\ndump weather\n", 2, "script:2: unknown dump \"weather\""},
+        FaultCase{"DumpWithoutItsName", "dump object\n", 2,
+                  "script:1: wrong number of arguments for dump object"},
+        FaultCase{"DumpWithAWordTooMany", "dump prefs all\n", 2,
+                  "script:1: wrong number of arguments for dump prefs"},
+        FaultCase{"UnquotedNameWithASpace", "dump object Main Camera\n", 2, "quote a name with spaces"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Driver, DamagedScriptsEndWithStatusTwoAndTheirLine) {
     std::mt19937 random(9);

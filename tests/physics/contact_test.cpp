@@ -165,7 +165,11 @@ TEST_P(FastBall, CannotFlyThroughAThinTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FastBall,
                          ::testing::Values(SpeedCase{100, false}, SpeedCase{1000, false},
-                                           SpeedCase{1000, true}));
+                                           SpeedCase{1000, true}),
+                         [](const auto& info) {
+                             return "Speed" + std::to_string(static_cast<int>(info.param.speed)) +
+                                    (info.param.targetMoves ? "AtAMovingTarget" : "");
+                         });
 
 TEST_F(Physics, ABallMovedAlongACurveByCodeMeetsTheTarget) {
     auto& target = box("Target", {0, 0, -60}, {1, 1, 1});

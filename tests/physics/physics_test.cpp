@@ -41,6 +41,7 @@ TEST_F(Physics, AFastBallCannotPassThroughAThinTarget) {
 }
 
 struct ForceCase {
+    const char* name;
     rt::ForceMode mode;
     float force, mass, expected; // velocity after one 0.02 s step, gravity off
 };
@@ -58,14 +59,16 @@ TEST_P(ForceModes, ChangeTheVelocityByTheirRule) {
     EXPECT_NEAR(body->velocity.x, c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ForceModes,
-                         ::testing::Values(ForceCase{rt::ForceMode::Force, 1000, 2, 10},
-                                           ForceCase{rt::ForceMode::Acceleration, 1000, 2, 20},
-                                           ForceCase{rt::ForceMode::Impulse, 10, 2, 5},
-                                           ForceCase{rt::ForceMode::VelocityChange, 100, 50, 100},
-                                           ForceCase{rt::ForceMode::VelocityChange, 100, 0.1f, 100},
-                                           ForceCase{rt::ForceMode::Force, 1000, 1, 20},
-                                           ForceCase{rt::ForceMode::Force, 1000, 40, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForceModes,
+    ::testing::Values(ForceCase{"Force", rt::ForceMode::Force, 1000, 2, 10},
+                      ForceCase{"Acceleration", rt::ForceMode::Acceleration, 1000, 2, 20},
+                      ForceCase{"Impulse", rt::ForceMode::Impulse, 10, 2, 5},
+                      ForceCase{"VelocityChangeOnAHeavyBody", rt::ForceMode::VelocityChange, 100, 50, 100},
+                      ForceCase{"VelocityChangeOnALightBody", rt::ForceMode::VelocityChange, 100, 0.1f, 100},
+                      ForceCase{"ForceOnAUnitMass", rt::ForceMode::Force, 1000, 1, 20},
+                      ForceCase{"ForceOnAHeavyBody", rt::ForceMode::Force, 1000, 40, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics, KinematicBodiesAreNotPushedAndMeetNoStaticCollider) {
     box("Wall", {0, 0, 0}, {2, 2, 2});

@@ -97,6 +97,7 @@ TEST_F(BezierCurveTest, MoreSamplesThanTheBufferIsALoggedErrorNotAnOverrun) {
 }
 
 struct FollowCase {
+    const char* name;
     Vec3 difference;
     float pointposX, pointposY;
     Vec3 bend, end; // expected world positions of point1 and point2
@@ -116,12 +117,14 @@ TEST_P(BezierFollowTest, LiveAimMovesTheBendAndTheEnd) {
     EXPECT_EQ(p0->position(), (Vec3{0, 100, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, BezierFollowTest,
-                         ::testing::Values(
-                             // No drag yet: the resting measure pushes the bend far to the side.
-                             FollowCase{{-100, 0, 0}, 0, 0, {2000, 200, -50}, {500, 0, -100}},
-                             FollowCase{{10, 20, 0}, 235, 115, {-435, 200, -50}, {-285, 215, -100}},
-                             FollowCase{{0, -4, 0}, -10, 50, {10, 200, -50}, {10, 30, -100}}));
+INSTANTIATE_TEST_SUITE_P(
+    Drags, BezierFollowTest,
+    ::testing::Values(
+        // No drag yet: the resting measure pushes the bend far to the side.
+        FollowCase{"NoDragYet", {-100, 0, 0}, 0, 0, {2000, 200, -50}, {500, 0, -100}},
+        FollowCase{"UpAndToTheSide", {10, 20, 0}, 235, 115, {-435, 200, -50}, {-285, 215, -100}},
+        FollowCase{"SmallDragDown", {0, -4, 0}, -10, 50, {10, 200, -50}, {10, 30, -100}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BezierCurveTest, PointsStayUnlessTheAimIsLiveButTheLineIsRedrawn) {
     frame();

@@ -23,7 +23,8 @@ TEST_P(EngelCountTest, ObstacleCountSetsTheDamageDivisor) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EngelCountTest,
                          ::testing::Values(EngelCase{0, 3}, EngelCase{4, 3}, EngelCase{5, 3}, EngelCase{6, 3},
-                                           EngelCase{7, 3}, EngelCase{10, 5}, EngelCase{11, 5}));
+                                           EngelCase{7, 3}, EngelCase{10, 5}, EngelCase{11, 5}),
+                         [](const auto& info) { return std::to_string(info.param.engels) + "Engels"; });
 
 TEST(RunStart, FirstFrameFillsTheBarsAndClearsTheLoseType) {
     PlayerScene s;
@@ -189,6 +190,7 @@ TEST_F(HitTest, SecondHitLosesNearFourPercentAndTheLoseRepeatsUntilReset) {
 }
 
 struct LowHealthCase {
+    const char* name;
     float health;
     bool losesAtOnce;
 };
@@ -210,8 +212,11 @@ TEST_P(LowHealthHitTest, AHitAtOrBelowFivePercentLosesWithoutKnockBack) {
 
 // Single-precision 0.05 lies just above 0.05 in double precision.
 INSTANTIATE_TEST_SUITE_P(Health, LowHealthHitTest,
-                         ::testing::Values(LowHealthCase{0.04f, true}, LowHealthCase{0.0f, true},
-                                           LowHealthCase{0.05f, false}, LowHealthCase{0.06f, false}));
+                         ::testing::Values(LowHealthCase{"BelowTheLimit", 0.04f, true},
+                                           LowHealthCase{"Empty", 0.0f, true},
+                                           LowHealthCase{"AtTheLimitWhichIsJustAbove", 0.05f, false},
+                                           LowHealthCase{"AboveTheLimit", 0.06f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HitTest, TheWarningFadesInAndOutAfterTheContactsDelay) {
     // A trigger hit fades out after 1 s, a collision hit after 2 s; each fade takes 1 s.

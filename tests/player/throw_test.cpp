@@ -145,6 +145,7 @@ TEST_F(ThrowTest, AFrameWithoutATouchChangesNoInputState) {
 }
 
 struct DragCase {
+    const char* name;
     int paraNormalize;
     Vec3 to;
     Vec3 difference;
@@ -165,10 +166,11 @@ TEST_P(DragMeasureTest, TheDragIsMeasuredFromASideBias) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragMeasureTest,
-                         ::testing::Values(DragCase{1, {540, 600, 0}, {-100, 0, 0}},
-                                           DragCase{1, {440, 500, 0}, {0, 100, 0}},
-                                           DragCase{4, {540, 600, 0}, {-25, 0, 0}},
-                                           DragCase{4, {600, 400, 0}, {-40, 50, 0}}));
+                         ::testing::Values(DragCase{"Aside", 1, {540, 600, 0}, {-100, 0, 0}},
+                                           DragCase{"Up", 1, {440, 500, 0}, {0, 100, 0}},
+                                           DragCase{"AsideOverFour", 4, {540, 600, 0}, {-25, 0, 0}},
+                                           DragCase{"DiagonalOverFour", 4, {600, 400, 0}, {-40, 50, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ThrowTest, AZeroDivisorIsALoggedErrorAndLeavesTheMeasure) {
     s.character->ParaNormalize = 0;
@@ -192,6 +194,7 @@ TEST_F(ThrowTest, AReleaseDuringAFlightCountsABallButThrowsNothing) {
 }
 
 struct LastBallCase {
+    const char* name;
     int standing;
     bool loses;
 };
@@ -214,7 +217,9 @@ TEST_P(LastBallTest, TheLastBallLosesTwoSecondsLaterOnlyWithTargetsStanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standing, LastBallTest,
-                         ::testing::Values(LastBallCase{1, true}, LastBallCase{0, false}));
+                         ::testing::Values(LastBallCase{"OneStandingLoses", 1, true},
+                                           LastBallCase{"NoneStandingWins", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A finger that held the run and is lifted just past the finish never made an aim: it throws nothing,
 // even while the hidden ball keeps the release armed, and dragging it bends nothing. A fresh tap then
