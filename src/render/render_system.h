@@ -10,7 +10,7 @@ namespace rt::render {
 
 class RenderSystem : public EngineSystem {
 public:
-    explicit RenderSystem(Engine& engine) : engine_(engine) {}
+    explicit RenderSystem(Engine& engine) : engine_(engine) { renderer_.setPoses(&poses_); }
     // Frees the GL objects: hosts destroy the engine while its context is still current.
     ~RenderSystem() override;
 
@@ -20,12 +20,14 @@ public:
     int surfaceHeight() const { return height_; }
     void setDrawEveryFrame(bool on) { everyFrame_ = on; }
 
+    void stepBegin(World& world) override;
     void render(World& world) override;
     void drawNow(World& world);
 
 private:
     Engine& engine_;
     Renderer renderer_;
+    PoseBlend poses_;
     int width_ = 0, height_ = 0;
     bool everyFrame_ = true;
 };

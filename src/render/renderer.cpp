@@ -205,7 +205,7 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!ready_ || width <= 0 || height <= 0) return;
 
-    collectScene(world, world.screen().aspect(), time, scene_);
+    collectScene(world, world.screen().aspect(), time, scene_, poses_);
     if (scene_.camera.found) {
         Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
         setSceneUniforms(meshProgram_, meshAt_, viewProjection);

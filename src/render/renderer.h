@@ -14,6 +14,7 @@
 #include "render/kept_buffer.h"
 #include "render/mesh_data.h"
 #include "render/picture_atlas.h"
+#include "render/pose_blend.h"
 #include "render/ui_collect.h"
 #include "render/ui_renderer.h"
 
@@ -38,6 +39,8 @@ public:
     // Draws the frame into the bound framebuffer of `width` x `height` pixels. `time` in seconds
     // drives characters' cycles and the water; the pointer gives buttons their pressed look.
     void draw(const World& world, int width, int height, double time, const PointerState& pointer = {});
+    // Where moving objects are drawn between two game steps; null (the default) draws them as they are.
+    void setPoses(const PoseBlend* poses) { poses_ = poses; }
 
     const FrameScene& lastScene() const { return scene_; }
     const UiBatch& lastInterface() const { return ui_; }
@@ -61,6 +64,7 @@ private:
     void preparePictures(const World& world);
 
     bool ready_ = false;
+    const PoseBlend* poses_ = nullptr;
     GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
     SceneUniforms meshAt_, flatAt_;
     GLint meshTimeAt_ = -1, skyInverseAt_ = -1, blobViewProjectionAt_ = -1;

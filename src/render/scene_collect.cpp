@@ -17,12 +17,20 @@ namespace {
 constexpr float kCharacterRadius = 0.45f; // of the figure, relative to its height
 constexpr float kFigureHeight = 1.9f;     // feet to the top of the head, before scaling
 
-CameraView cameraView(const Camera& cam, float aspect) {
+// Every drawing reads placements through here, so that a display frame between two steps draws the
+// blend of the two.
+struct Placer {
+    const PoseBlend* poses;
+    Vec3 position(const GameObject& o) const { return poses ? poses->position(o) : o.position(); }
+    Quat rotation(const GameObject& o) const { return poses ? poses->rotation(o) : o.rotation(); }
+};
+
+CameraView cameraView(const Camera& cam, float aspect, const Placer& at) {
     const GameObject& o = cam.gameObject();
     CameraView v;
     v.found = true;
-    v.position = o.position();
-    v.view = Mat4::view(v.position, o.rotation());
+    v.position = at.position(o);
+    v.view = Mat4::view(v.position, at.rotation(o));
     float nearPlane = std::max(0.01f, cam.nearClipPlane);
     float farPlane = std::max(nearPlane + 0.01f, cam.farClipPlane);
     v.fogDensity = 1.6f / farPlane;
@@ -30,11 +38,11 @@ CameraView cameraView(const Camera& cam, float aspect) {
     return v;
 }
 
-MeshInstance instanceOf(const GameObject& o, MeshKind kind, const Look& look) {
+MeshInstance instanceOf(const GameObject& o, MeshKind kind, const Look& look, const Placer& at) {
     MeshInstance m;
     m.mesh = kind;
     Vec3 s = o.lossyScale();
-    m.model = Mat4::trs(o.position(), o.rotation(), s);
+    m.model = Mat4::trs(at.position(o), at.rotation(o), s);
     auto inv = [](float v) { return std::fabs(v) < 1e-6f ? 0.0f : 1 / v; };
     m.inverseScale = {inv(s.x), inv(s.y), inv(s.z)};
     m.color = look.color;
@@ -56,27 +64,30 @@ LimbPose characterPose(const GameObject& o, double time) {
 
 // A character stands where its body's capsule is and is as tall as it; one without a capsule is
 // drawn at its object's size with the feet at its origin.
-Mat4 characterFrame(const GameObject& o, float& height) {
+Mat4 characterFrame(const GameObject& o, float& height, const Placer& at) {
     if (const CapsuleCollider* capsule = o.getComponentInParent<CapsuleCollider>();
         capsule && capsule->direction == 1) {
         const GameObject& body = capsule->gameObject();
         height = capsule->height * body.lossyScale().y;
         Vec3 feet = body.transformPoint(capsule->center - Vec3{0, capsule->height * 0.5f, 0});
-        return Mat4::trs(feet, o.rotation(), Vec3::one() * (height / kFigureHeight));
+        // Carried along with the figure's own object between two steps.
+        feet += at.position(o) - o.position();
+        return Mat4::trs(feet, at.rotation(o), Vec3::one() * (height / kFigureHeight));
     }
     Vec3 s = o.lossyScale();
     height = kFigureHeight * s.y;
-    return Mat4::trs(o.position(), o.rotation(), s);
+    return Mat4::trs(at.position(o), at.rotation(o), s);
 }
 
 } // namespace
 
-void collectScene(const World& world, float aspect, double time, FrameScene& out) {
+void collectScene(const World& world, float aspect, double time, FrameScene& out, const PoseBlend* poses) {
     out.clear();
     out.time = time;
     const Camera* cam = Camera::drawing(world);
     if (!cam) return;
-    out.camera = cameraView(*cam, aspect);
+    const Placer at{poses};
+    out.camera = cameraView(*cam, aspect, at);
 
     std::vector<Box>& receivers = out.receivers;
     std::vector<ShadowCaster>& casters = out.casters;
@@ -96,7 +107,7 @@ void collectScene(const World& world, float aspect, double time, FrameScene& out
         std::vector<MeshInstance>& list = look.transparent() ? out.transparent : out.opaque;
         if (dynamic_cast<const SkinnedMeshRenderer*>(c)) {
             float height = 0;
-            Mat4 frame = characterFrame(o, height);
+            Mat4 frame = characterFrame(o, height, at);
             addCharacter(frame, look, characterPose(o, time), list);
             Vec3 feet = frame.transformPoint({});
             casters.push_back({feet, feet.y, kCharacterRadius * height / kFigureHeight});
@@ -104,7 +115,7 @@ void collectScene(const World& world, float aspect, double time, FrameScene& out
         }
         MeshKind kind;
         if (!meshKindFromName(mr->mesh, kind)) continue;
-        MeshInstance m = instanceOf(o, kind, look);
+        MeshInstance m = instanceOf(o, kind, look, at);
         Box b = boundsOf(m);
         if (isReceiver(m)) receivers.push_back(b);
         if (isCaster(m, b)) {

@@ -4,10 +4,13 @@
 
 #include "platform/core/world.h"
 #include "render/frame_scene.h"
+#include "render/pose_blend.h"
 
 namespace rt::render {
 
 // `aspect` is the picture's width / height; `time` drives the characters' cycles and the water.
-void collectScene(const World& world, float aspect, double time, FrameScene& out);
+// Moving objects and the camera stand where `poses` blends them to (as they are without it).
+void collectScene(const World& world, float aspect, double time, FrameScene& out,
+                  const PoseBlend* poses = nullptr);
 
 } // namespace rt::render

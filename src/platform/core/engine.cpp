@@ -186,6 +186,7 @@ void Engine::step(double seconds, bool draw) {
     if (!(seconds >= 0)) seconds = 0;
     inFrame_ = true;
     switchScene();
+    for (auto& s : systems_) s->stepBegin(*world_);
     time_.unscaledDeltaTime = static_cast<float>(seconds);
     time_.deltaTime = static_cast<float>(seconds * time_.timeScale);
     if (time_.frameCount > 0) {

@@ -48,6 +48,8 @@ struct Time {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // A game frame begins (after a scene switch): the world is as the last frame left it.
+    virtual void stepBegin(World& world) { (void)world; }
     virtual void fixedStep(World& world, float dt) { (void)world, (void)dt; }
     virtual void frameInput(World& world) { (void)world; }
     virtual void render(World& world) { (void)world; }
