@@ -97,7 +97,9 @@ TEST(BuiltinContent, EveryLevelHasARound) {
         EXPECT_GE(count("BotObstacle"), 4u) << file;
         EXPECT_GE(count("Obstacle") + count("MobileObstacle") + count("HangingObstacle"), 1u) << file;
         EXPECT_GE(count("Engel"), 1u) << file;
-        EXPECT_EQ(count("SwimIn"), count("SwimOut")) << file;
+        // Every stretch of water has a way in, a way out, and a way back in just behind the way out.
+        EXPECT_EQ(count("SwimOut"), count("Water")) << file;
+        EXPECT_EQ(count("SwimIn"), 2 * count("SwimOut")) << file;
     }
     EXPECT_GE(levels, 20);
 }

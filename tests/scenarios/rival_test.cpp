@@ -267,3 +267,31 @@ TEST(Rival, FromTheSixthLevelOnTheCourseTurnsSwingsAndFollowsAPath) {
         EXPECT_NE(path.at("position"), objects[i + 7].at("object").at("position"));
     }
 }
+
+TEST(Rival, AKnockBackAcrossAWaterExitSwimsAgainWithoutStackingSpeedOrHeight) {
+    // The third template has one stretch of water; the runner swims it, and just past its exit a hit
+    // throws it back over the exit's marker into the water.
+    std::string script = "pref int Level 2\nload gLevelScene\nframes 1\nclick Canvas/StartScreen/Start\n"
+                         "place Player -110 119.6 -280\ndown 540 600\n"
+                         "until field CharacterControl.speedrun = 6 max 300\n"
+                         "until field CharacterControl.speedrun = 9 max 300\nframes 2\nup\n"
+                         "dump object Player\n";
+    SimRun probe = runSim(script);
+    ASSERT_EQ(probe.status, 0) << probe.describe();
+    const Vec exit = vec(probe.of("object").at(0).at("object").at("position"));
+    script += "place Level/Engel0 -110 124 " + std::to_string(exit.z - 8) +
+              "\nframes 3\nplace Level/Engel0 500 124 0\nframes 120\n"
+              "dump component CharacterControl\ndump object Player\n"
+              "down 540 600\nuntil field CharacterControl.speedrun = 9 max 300\nframes 60\n"
+              "dump component CharacterControl\ndump object Player\n";
+    SimRun r = runSim(script);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    auto runner = r.of("component");
+    auto at = r.of("object");
+    ASSERT_EQ(runner.size(), 2u);
+    EXPECT_GT(vec(at[1].at("object").at("position")).z, exit.z + 10) << "knocked back over the exit";
+    EXPECT_EQ(runner[0].at("component").at("speedrun"), 6) << "swimming again";
+    // Out once more: the height and speed it had on the bank before.
+    EXPECT_EQ(runner[1].at("component").at("speedrun"), 9);
+    EXPECT_NEAR(vec(at[2].at("object").at("position")).y, 119.6, 0.5);
+}

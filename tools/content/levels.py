@@ -43,6 +43,10 @@ def lane_floor(prefix, x, waters, z_end, depth, width=LANE_W):
         # push it into the floor (which would throw it forward).
         parts.append(trigger(f"{prefix}SwimIn{i}", [x, FLOOR_TOP + 20, w0 - 10], [width, 60, 4], "SwimIn"))
         parts.append(trigger(f"{prefix}SwimOut{i}", [x, FLOOR_TOP + 20, w1 + 2], [width, 60, 4], "SwimOut"))
+        # A runner thrown back over the exit from the bank is in the water again: it meets this zone
+        # behind the exit and swims. Going forward it meets this one while still swimming, which does
+        # nothing.
+        parts.append(trigger(f"{prefix}SwimBack{i}", [x, FLOOR_TOP + 20, w1 + 16], [width, 60, 4], "SwimIn"))
         z = w1
     parts.append(floor(f"{prefix}Floor{len(waters)}", x, z, z_end, width=width))
     return parts
