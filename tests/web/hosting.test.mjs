@@ -1,9 +1,14 @@
 // The page as it is hosted: web/serve.mjs sends each file's compressed copy when the browser accepts
 // it, the code as application/wasm, and every answer revalidated; after one visit the service worker
-// starts the game without a network. Run after scripts/build-web: node --test tests/web/
+// starts the game without a network, and a new build replaces what it kept, fetching only the files
+// that changed. Run after scripts/build-web: node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { fileURLToPath } from 'node:url';
+import { startServer } from '../../web/serve.mjs';
 import { request } from 'node:http';
 import { launch, out, phonePage, started, waitFor } from './support.mjs';
 
@@ -70,4 +75,40 @@ test('after one visit, a reload without a network starts the game', async () => 
   assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('a new build replaces the kept files whole, and only the changed ones are fetched again', async () => {
+  // A copy of the build that the test changes as a new build would.
+  const site = mkdtempSync(`${tmpdir()}/runtoss-site-`);
+  cpSync(out, site, { recursive: true });
+  const server = await startServer(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { context, page } = await phonePage(session.browser);
+  try {
+    await page.goto(url);
+    await started(page);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null);
+    const page2 = readFileSync(`${site}/index.html`, 'utf8').replace('<title>', '<meta name="build" content="2"><title>');
+    writeFileSync(`${site}/index.html`, page2);
+    const tools = fileURLToPath(new URL('../../tools/web/', import.meta.url));
+    execFileSync(process.execPath, [`${tools}offline.mjs`, site]);
+    execFileSync(process.execPath, [`${tools}compress.mjs`, site]);
+    const fetched = [];
+    context.on('request', (r) => r.serviceWorker() && fetched.push(new URL(r.url()).pathname));
+    await page.evaluate(async () => {
+      const changed = new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      await (await navigator.serviceWorker.getRegistration()).update();
+      await changed;
+    });
+    assert.deepEqual(fetched.filter((p) => p !== '/sw.js'), ['/index.html']);
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')?.content), '2');
+    assert.equal((await page.evaluate(() => caches.keys())).filter((k) => k.startsWith('runtoss-')).length, 1);
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(site, { recursive: true, force: true });
+  }
 });
