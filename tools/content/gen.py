@@ -9,7 +9,7 @@ The files are committed; run this after changing the layout here and commit what
 import os
 import sys
 
-from levels import BOT_LANE_X, BOT_SHOT_X, BOT_SHOT_Y, FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
+from levels import BOT_LANE_X, BOT_SHOT_X, BOT_SHOT_Y, BOT_TARGET_Z, FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
 from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
                        runner_animator, slider, trigger, when, write)
 
@@ -154,17 +154,20 @@ def thrower():
 
 
 def thrower_curve():
+    """The opponent's aim curve: from its thrower's lane to the opponent's own row of targets, where a
+    release without a drag ends it (the drag bends it as the player's drag bends the player's)."""
+    rest = BOT_SHOT_X - 30  # the end of the curve with no drag: difference.x is -100 / 4
     return obj("ThrowerCurve",
                obj("Point0", pos=[THROWER_X, 150, FINISH_Z - 40]),
-               obj("Point1", pos=[THROWER_X + 200, 260, (FINISH_Z + TARGET_Z) / 2]),
-               obj("Point2", pos=[THROWER_X, 115, TARGET_Z]),
+               obj("Point1", pos=[THROWER_X - 55, 260, (FINISH_Z + BOT_TARGET_Z) / 2]),
+               obj("Point2", pos=[rest, BOT_SHOT_Y + 10, BOT_TARGET_Z]),
                comps=[comp("BezierCurveBOT", point0=ref("ThrowerCurve/Point0"), point1=ref("ThrowerCurve/Point1"),
-                           point2=ref("ThrowerCurve/Point2"), pointposX=-THROWER_X + 125, pointposY=115)])
+                           point2=ref("ThrowerCurve/Point2"), pointposX=-rest + 125, pointposY=BOT_SHOT_Y + 10)])
 
 
 def thrower_balls():
-    return [obj("ThrowerBall", active=False, pos=[THROWER_X, 150, FINISH_Z - 40],
-                comps=[comp("MeshRenderer", mesh="Sphere", material="Ball"), comp("SphereCollider", radius=5),
+    return [obj("ThrowerBall", active=False, pos=[THROWER_X, 150, FINISH_Z - 40], scale=[10, 10, 10],
+                comps=[comp("MeshRenderer", mesh="Sphere", material="BotBall"), comp("SphereCollider", radius=0.5),
                        rigidbody(mass=1)]),
             obj("BotShot", comps=[comp("BotShooting", botCharacter=ref("Thrower"), ball=ref("BotBall"))]),
             # Scaled up to its collider's size: a radius of 5, seen from afar.
