@@ -96,26 +96,8 @@ void StepBodies::prepare(const World& world, const std::vector<Ref<Rigidbody>>& 
         travels_.push_back(p - sim.testedPosition);
         sim.testedPosition = p;
         if (!within(p, kWorldBound)) travels_.back() = {};
-        if (isDynamic(b) && !b->isSleeping() &&
-            (!within(p, kWorldBound) || !within(b->velocity, kSpeedBound) ||
-             !within(b->angularVelocity, kSpeedBound))) {
-            logWarning("physics: " + o.path() + " is beyond the bounds of the world (at " + describe(p) +
-                       ", moving at " + describe(b->velocity) + "); it is stopped and put to sleep");
-            b->velocity = {};
-            b->angularVelocity = {};
-            sim.sleeping = true;
-            sim.stillSteps = 0;
-        }
-
-        bool active = isDynamic(b) && !b->isSleeping();
-        if (active) {
-            Vec3 dv = sim.force * dt;
-            if (b->useGravity) dv += kGravity * dt;
-            b->velocity = (b->velocity + dv) * (1 / (1 + std::max(0.0f, b->drag) * dt));
-            b->angularVelocity =
-                (b->angularVelocity + sim.torque * dt) * (1 / (1 + std::max(0.0f, b->angularDrag) * dt));
-            if (b->freezeRotation) b->angularVelocity = {};
-        }
+        stopBeyondTheWorld(*b, p);
+        if (isDynamic(b) && !b->isSleeping()) accelerate(*b, dt);
         sim.force = {};
         sim.torque = {};
         SolverBody s;
@@ -128,6 +110,27 @@ void StepBodies::prepare(const World& world, const std::vector<Ref<Rigidbody>>& 
         inertias_.push_back({});
     }
     weighted_.assign(solver_.size(), Vec3{});
+}
+
+void StepBodies::stopBeyondTheWorld(Rigidbody& b, Vec3 p) {
+    if (!isDynamic(&b) || b.isSleeping()) return;
+    if (within(p, kWorldBound) && within(b.velocity, kSpeedBound) && within(b.angularVelocity, kSpeedBound))
+        return;
+    logWarning("physics: " + b.gameObject().path() + " is beyond the bounds of the world (at " + describe(p) +
+               ", moving at " + describe(b.velocity) + "); it is stopped and put to sleep");
+    b.velocity = {};
+    b.angularVelocity = {};
+    b.sim_.sleeping = true;
+    b.sim_.stillSteps = 0;
+}
+
+void StepBodies::accelerate(Rigidbody& b, float dt) {
+    Vec3 dv = b.sim_.force * dt;
+    if (b.useGravity) dv += kGravity * dt;
+    b.velocity = (b.velocity + dv) * (1 / (1 + std::max(0.0f, b.drag) * dt));
+    b.angularVelocity =
+        (b.angularVelocity + b.sim_.torque * dt) * (1 / (1 + std::max(0.0f, b.angularDrag) * dt));
+    if (b.freezeRotation) b.angularVelocity = {};
 }
 
 void StepBodies::attach(StepCollider& e) {

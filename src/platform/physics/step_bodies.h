@@ -47,6 +47,11 @@ public:
 private:
     // Lets the solver move the body in `slot` this step.
     void activate(int slot);
+    // A dynamic body far past the world's scale, or moving far too fast, stops and sleeps: float steps
+    // would lose it, and products of its position overflow.
+    static void stopBeyondTheWorld(Rigidbody& body, Vec3 position);
+    // Gravity, the forces asked for since the last step, and drag.
+    static void accelerate(Rigidbody& body, float dt);
 
     uint64_t step_ = 0;
     std::vector<Rigidbody*> bodies_; // parallel to solver_ from slot 1
