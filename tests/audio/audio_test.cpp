@@ -160,3 +160,17 @@ TEST(AudioInstallTest, NoSoundDeviceIsNotAnError) {
     for (const rt::LogLine& line : rt::takeKeptLog()) EXPECT_NE(line.level, rt::LogLevel::Error) << line.text;
     rt::setLogEcho(true);
 }
+
+TEST_F(AudioTest, ThePausedGameIsSilentAndACueGoesOnWhereItWasOnReturn) {
+    auto& cue = source("button");
+    cue.play();
+    engine.setPaused(true);
+    EXPECT_TRUE(audio->suspended());
+    // Ten seconds away are no game time: the short cue has not run out when the game comes back.
+    for (int i = 0; i < 600; ++i) engine.displayFrame(1.0 / 60);
+    engine.setPaused(false);
+    EXPECT_FALSE(audio->suspended());
+    EXPECT_TRUE(cue.isPlaying());
+    seconds(cue.clip.length() + 0.1);
+    EXPECT_FALSE(cue.isPlaying());
+}
