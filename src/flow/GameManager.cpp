@@ -58,12 +58,6 @@ int step(int value, int by) {
     return static_cast<int>(static_cast<uint32_t>(value) + static_cast<uint32_t>(by));
 }
 
-template <class T> T& required(rt::GameObject& object, const char* what) {
-    T* component = object.getComponent<T>();
-    if (!component) throw rt::MissingReference(std::string(what) + " on " + object.path());
-    return *component;
-}
-
 } // namespace
 
 void GameManager::setGameState(::GameState value) {
@@ -186,8 +180,8 @@ void GameManager::RestartGame(float) { currentTime = static_cast<float>(rt::time
 
 void GameManager::NextLevel() {
     rt::GameObject& character = *player;
-    required<rt::Rigidbody>(character, "rigid body").isKinematic = true;
-    required<rt::Animator>(character, "animator").play(animStates::Idle);
+    rt::required<rt::Rigidbody>(character, "the rigid body").isKinematic = true;
+    rt::required<rt::Animator>(character, "the animator").play(animStates::Idle);
     for (rt::GameObject* platform : rt::world().findAllWithTag(tags::Platform))
         rt::world().destroy(*platform);
 }

@@ -200,20 +200,17 @@ void GoogleAdMobController::revive() {
     player.animator->setBool(animParams::Lose, false);
     player.animator->setBool(animParams::Alive, true);
     player.healthBar->setValue(1);
-    player.healthText->text =
-        "Health: % " + rt::formatInt(static_cast<long long>(player.healthBar->value() * 100));
+    player.showHealth();
     player.WaitDamage();
 }
 
 void GoogleAdMobController::extraBalls() {
     CharacterControl& player = *CharacterControl::characterControl;
-    auto* aimLine = player.gameObject().getComponent<rt::LineRenderer>();
-    if (!aimLine) throw rt::MissingReference("the aim line on " + player.gameObject().path());
-    aimLine->material = player.linemat2;
+    player.showAimLive();
     player.allowShooting = true;
     Shooting& round = *Shooting::shooting;
     round.shootingLimit = kExtraBalls;
-    round.ballsText->text = "Balls : " + rt::formatInt(round.shootingLimit);
+    round.showBalls();
 }
 
 void GoogleAdMobController::doubleCoins() {

@@ -61,9 +61,7 @@ std::string percentText(const char* prefix, float value) {
 }
 
 rt::CanvasGroup& canvasGroupOf(const rt::ObjectRef& object) {
-    auto* group = object->getComponent<rt::CanvasGroup>();
-    if (!group) throw rt::MissingReference("a CanvasGroup on " + object->name());
-    return *group;
+    return rt::required<rt::CanvasGroup>(*object, "the canvas group");
 }
 
 // Back to the start without meeting the course on the way: moving the object would sweep the body
@@ -397,9 +395,8 @@ rt::Routine CharacterControl::ThrowRoute() {
         ball->setPosition(ballpos);
         co_await rt::endOfFrame();
     }
-    auto* body = ball->getComponent<rt::Rigidbody>();
-    if (!body) throw rt::MissingReference("a Rigidbody on the ball " + ball->name());
-    body->addForce(gameObject().forward() * kThrowForce, rt::ForceMode::Force);
+    rt::required<rt::Rigidbody>(*ball, "the rigid body")
+        .addForce(gameObject().forward() * kThrowForce, rt::ForceMode::Force);
     tParam = 0;
     coroutineAllowed = true;
     animator->setBool(animParams::Finish, false);
@@ -409,7 +406,7 @@ rt::Routine CharacterControl::WaitBall() {
     {
         Shooting& round = *Shooting::shooting;
         round.shootingLimit -= 1;
-        round.ballsText->text = "Balls : " + rt::formatInt(round.shootingLimit);
+        round.showBalls();
     }
     co_await rt::waitSeconds(2);
     Shooting& round = *Shooting::shooting;
@@ -485,14 +482,16 @@ void CharacterControl::Reset() {
 
 void CharacterControl::showHealth() { healthText->text = percentText("Health: % ", healthBar->value()); }
 
+void CharacterControl::showAimIdle() { setLineMaterial(linemat); }
+
+void CharacterControl::showAimLive() { setLineMaterial(linemat2); }
+
 void CharacterControl::showProgress() { sliderText->text = percentText("% ", sliderT->value()); }
 
 void CharacterControl::setLineMaterial(const std::string& material) { aimLine().material = material; }
 
 rt::LineRenderer& CharacterControl::aimLine() const {
-    auto* line = getComponent<rt::LineRenderer>();
-    if (!line) throw rt::MissingReference("the aim line (a LineRenderer) on " + gameObject().name());
-    return *line;
+    return rt::required<rt::LineRenderer>(gameObject(), "the aim line");
 }
 
 bool CharacterControl::panelShowing(const rt::ObjectRef& panel) const { return panel->activeInHierarchy(); }

@@ -99,6 +99,12 @@ public:
     // Puts the character, the opponent runner and the camera back to the start of the course.
     void Reset();
 
+    // The health label and the aim line's look, which only this class words and sets: the health bar's
+    // value as a percentage, the aim idle between throws or live while a throw may be aimed.
+    void showHealth();
+    void showAimIdle();
+    void showAimLive();
+
 private:
     void runSide();
     void throwSide();
@@ -107,7 +113,6 @@ private:
     void throwBall();
     void lose();
     void hit(float fadeOutDelay);
-    void showHealth();
     void showProgress();
     void setLineMaterial(const std::string& material);
     rt::LineRenderer& aimLine() const;

@@ -92,8 +92,4 @@ void BoxBar::giveGift() {
     chestKeys::earn(chestKeys::kPerGift);
 }
 
-rt::Image& BoxBar::backing() const {
-    auto* image = getComponent<rt::Image>();
-    if (!image) throw rt::MissingReference("the gift bar's own image");
-    return *image;
-}
+rt::Image& BoxBar::backing() const { return rt::required<rt::Image>(gameObject(), "the image"); }

@@ -25,8 +25,7 @@ constexpr float kTimelineEnd = 29;
 }
 
 void BenchAnim::start() {
-    animator = getComponent<rt::Animator>();
-    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    animator = &rt::required<rt::Animator>(gameObject(), "the animator");
     if (gameObject().compareTag(tags::Sit)) {
         sitstandControl = false;
     } else if (gameObject().compareTag(tags::Stand)) {

@@ -59,9 +59,7 @@ rt::Vec3 screenPoint(rt::Vec2 p) { return {p.x, p.y, 0}; }
 } // namespace
 
 rt::LineRenderer& CharacterControlBOT::line() const {
-    rt::LineRenderer* renderer = getComponent<rt::LineRenderer>();
-    if (!renderer) throw rt::MissingReference("the line renderer of " + gameObject().path());
-    return *renderer;
+    return rt::required<rt::LineRenderer>(gameObject(), "the line renderer");
 }
 
 void CharacterControlBOT::awake() {
@@ -94,8 +92,7 @@ void CharacterControlBOT::Rearm() {
 void CharacterControlBOT::start() {
     line().setEnabled(false);
     characterControlbot = this;
-    animator = getComponent<rt::Animator>();
-    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    animator = &rt::required<rt::Animator>(gameObject(), "the animator");
     VelocityHash = rt::Animator::stringToHash(animParams::Velocity);
     finishControl = false;
     routetoGo = 0;
@@ -208,9 +205,8 @@ rt::Routine CharacterControlBOT::ThrowRoute() {
         ball->setPosition(ballpos);
         co_await rt::endOfFrame();
     }
-    rt::Rigidbody* body = ball->getComponent<rt::Rigidbody>();
-    if (!body) throw rt::MissingReference("the rigid body of " + ball->path());
-    body->addForce(gameObject().forward() * kFlightForce, rt::ForceMode::Force);
+    rt::required<rt::Rigidbody>(*ball, "the rigid body")
+        .addForce(gameObject().forward() * kFlightForce, rt::ForceMode::Force);
     tParam = 0;
     coroutineAllowed = true;
     animator->setBool(animParams::Finish, false);

@@ -23,9 +23,7 @@ namespace {
 constexpr float kPush = 100; // units per second, whatever the target's mass
 
 rt::Rigidbody& bodyOf(rt::GameObject& target) {
-    rt::Rigidbody* body = target.getComponent<rt::Rigidbody>();
-    if (!body) throw rt::MissingReference("the rigid body of " + target.path());
-    return *body;
+    return rt::required<rt::Rigidbody>(target, "the rigid body");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/line_renderer.h"
 #include "platform/ui/button.h"
@@ -64,21 +65,13 @@ std::vector<rt::ObjectRef> gather(const char* tag) {
 }
 
 // The aim line goes back to its idle look once throwing is over.
-void idleAimLine() {
-    CharacterControl& character = *CharacterControl::characterControl;
-    rt::LineRenderer* line = character.getComponent<rt::LineRenderer>();
-    if (!line) throw rt::MissingReference("the aim line of " + character.gameObject().path());
-    line->material = character.linemat;
-}
+void idleAimLine() { CharacterControl::characterControl->showAimIdle(); }
 
 } // namespace
 
 void Shooting::awake() { shooting = this; }
 
-void Shooting::start() {
-    animator = player->getComponent<rt::Animator>();
-    if (!animator) throw rt::MissingReference("the animator of " + player->path());
-}
+void Shooting::start() { animator = &rt::required<rt::Animator>(*player, "the animator"); }
 
 void Shooting::update() {
     reset = false;
@@ -147,11 +140,13 @@ void Shooting::SetObstacles() {
     successfulHit = n;
     obstacleCountStill = n;
 
-    ballsText->text = "Balls : " + std::to_string(shootingLimit);
+    showBalls();
     hitsText->text = "Hits : " + std::to_string(obstacleCount - successfulHit);
 }
 
 void Shooting::SetObstacleCount(int value) { obstacleCount = value; }
+
+void Shooting::showBalls() { ballsText->text = "Balls : " + rt::formatInt(shootingLimit); }
 
 void Shooting::IncreaseBar() {
     rt::Prefs& prefs = rt::prefs();

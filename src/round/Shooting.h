@@ -54,6 +54,8 @@ public:
     // Sets up the round for the level template just built.
     void SetObstacles();
     void SetObstacleCount(int value);
+    // Writes the balls left into the balls label, which only this class words.
+    void showBalls();
     // Adds 5 to the stored gift progress and hands it to the gift bar.
     void IncreaseBar();
     // The lose sequence: lose pose at once, the lose panel 2 s later if targets still stand.

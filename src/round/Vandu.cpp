@@ -15,7 +15,6 @@ struct VanduRegistration {
 RT_CLASS(Vandu) { VanduRegistration::fill(cls); }
 
 void Vandu::start() {
-    animator = getComponent<rt::Animator>();
-    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    animator = &rt::required<rt::Animator>(gameObject(), "the animator");
     animator->setInteger(animParams::Vandu, vandunumber);
 }

@@ -26,8 +26,7 @@ constexpr int kStopPose = 7;
 }
 
 void WinLoseAnim::start() {
-    animator = getComponent<rt::Animator>();
-    if (!animator) throw rt::MissingReference("the animator of " + gameObject().path());
+    animator = &rt::required<rt::Animator>(gameObject(), "the animator");
     if (gameObject().compareTag(tags::Lose)) {
         winlosecontrol = false;
         animator->setBool(animParams::WinLose, false);

@@ -174,6 +174,10 @@ private:
     mutable bool inTemplate_ = false;
 };
 
+// The component of type T on `object`, which the caller cannot do without: when there is none this
+// raises MissingReference ("WHAT of PATH"), which ends the calling callback with one logged line.
+template <class T> T& required(const GameObject& object, const char* what);
+
 } // namespace rt
 
 #include "platform/core/object_inl.h"

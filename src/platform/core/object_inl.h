@@ -9,6 +9,12 @@ template <class T> T* GameObject::getComponent() const {
     return nullptr;
 }
 
+template <class T> T& required(const GameObject& object, const char* what) {
+    T* component = object.getComponent<T>();
+    if (!component) throw MissingReference(std::string(what) + " of " + object.path());
+    return *component;
+}
+
 template <class T> T* GameObject::getComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent())
         if (T* t = o->getComponent<T>()) return t;
