@@ -187,7 +187,8 @@ EM_BOOL onAnimationFrame(double now, void*) {
     double seconds = page.lastFrame < 0 ? StepClock::kStep : (now - page.lastFrame) / 1000.0;
     page.lastFrame = now;
     fitCanvas();
-    page.renderer->setSurfaceSize(page.width, page.height);
+    page.renderer->setSurfaceSize(page.width, page.height,
+                                  static_cast<float>(emscripten_get_device_pixel_ratio()));
     page.engine->displayFrame(seconds);
     ++page.frames;
     host::tellBridge(*page.engine);

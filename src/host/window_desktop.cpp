@@ -159,9 +159,11 @@ int runWindow(int argc, char** argv) {
             display.minimised = [window] { return glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0; };
             display.pollEvents = [window, renderer, &engine] {
                 glfwPollEvents();
-                int fw = 0, fh = 0;
+                int fw = 0, fh = 0, ww = 0, wh = 0;
                 glfwGetFramebufferSize(window, &fw, &fh);
-                renderer->setSurfaceSize(fw, fh);
+                glfwGetWindowSize(window, &ww, &wh);
+                renderer->setSurfaceSize(fw, fh,
+                                         ww > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f);
                 if (fw > 0 && fh > 0 && (engine->screen().width != fw || engine->screen().height != fh))
                     engine->setScreen({fw, fh});
             };

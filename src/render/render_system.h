@@ -1,6 +1,6 @@
 // The renderer as a part of the engine: at the render step of every frame it draws the world into the
-// host's surface. Hosts tell it the surface size; a host that draws only now and then (the
-// screenshot command) turns the per-frame drawing off and calls drawNow.
+// host's surface. Hosts tell it the surface size and its device pixels to a CSS pixel; a host that draws only
+// now and then (the screenshot command) turns the per-frame drawing off and calls drawNow.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -15,7 +15,10 @@ public:
     ~RenderSystem() override;
 
     Renderer& renderer() { return renderer_; }
-    void setSurfaceSize(int width, int height) { width_ = width, height_ = height; }
+    void setSurfaceSize(int width, int height, float pixelRatio = 1) {
+        width_ = width, height_ = height;
+        renderer_.setPixelRatio(pixelRatio);
+    }
     int surfaceWidth() const { return width_; }
     int surfaceHeight() const { return height_; }
     void setDrawEveryFrame(bool on) { everyFrame_ = on; }

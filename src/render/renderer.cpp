@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -60,6 +61,11 @@ bool Renderer::create() {
         }
     }
 
+    if (!sceneTarget_.create(why)) {
+        logError("renderer: the stretching program does not build: " + why);
+        destroy();
+        return false;
+    }
     if (!interface_.create(why)) {
         logError("renderer: the interface program does not build: " + why);
         destroy();
@@ -207,35 +213,21 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
 
     collectScene(world, world.screen().aspect(), time, scene_, poses_);
     if (scene_.camera.found) {
-        Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
-        setSceneUniforms(meshProgram_, meshAt_, viewProjection);
-        glUniform1f(meshTimeAt_, static_cast<float>(time_));
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        // Triangles wind outward by the right-hand rule, which the left-handed view sees clockwise.
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
-        drawInstances(scene_.opaque, opaqueInstances_, false);
-        // The sky only where the opaque world left the far plane showing, under what is see-through.
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        drawSky(viewProjection);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawShadows(viewProjection);
-        glUseProgram(meshProgram_);
-        drawInstances(scene_.transparent, transparentInstances_, true);
-        glDisable(GL_CULL_FACE);
-        if (!scene_.ribbons.empty()) {
-            setSceneUniforms(flatProgram_, flatAt_, viewProjection);
-            drawRibbons();
+        // Past a density the eye can tell, the 3D view is drawn offscreen at fewer pixels and stretched.
+        const float scale = sceneScale(pixelRatio_);
+        GLint host = 0;
+        if (scale < 1) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &host);
+        const bool offscreen =
+            scale < 1 && sceneTarget_.begin(
+                             std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))),
+                             std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))));
+        if (offscreen) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawScene();
+        if (offscreen) {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(host));
+            glViewport(0, 0, width, height);
+            sceneTarget_.present();
         }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
     } else {
         glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -246,6 +238,39 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
     Rect canvas = world.screen().canvas();
     interface_.draw(ui_, canvas, static_cast<float>(height) / canvas.height, pictures_.texture());
     glBindVertexArray(0);
+}
+
+// The 3D passes into the bound framebuffer and viewport, its depth cleared.
+void Renderer::drawScene() {
+    Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
+    setSceneUniforms(meshProgram_, meshAt_, viewProjection);
+    glUniform1f(meshTimeAt_, static_cast<float>(time_));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    // Triangles wind outward by the right-hand rule, which the left-handed view sees clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    drawInstances(scene_.opaque, opaqueInstances_, false);
+    // The sky only where the opaque world left the far plane showing, under what is see-through.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    drawSky(viewProjection);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawShadows(viewProjection);
+    glUseProgram(meshProgram_);
+    drawInstances(scene_.transparent, transparentInstances_, true);
+    glDisable(GL_CULL_FACE);
+    if (!scene_.ribbons.empty()) {
+        setSceneUniforms(flatProgram_, flatAt_, viewProjection);
+        drawRibbons();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void Renderer::preparePictures(const World& world) {

@@ -15,6 +15,7 @@
 #include "render/mesh_data.h"
 #include "render/picture_atlas.h"
 #include "render/pose_blend.h"
+#include "render/scene_target.h"
 #include "render/ui_collect.h"
 #include "render/ui_renderer.h"
 
@@ -35,6 +36,8 @@ public:
     // create() can make them again once the context is back.
     void forget();
     bool ready() const { return ready_; }
+    // Device pixels to a CSS pixel of the surface drawn into; the 3D view's resolution is capped by it.
+    void setPixelRatio(float ratio) { pixelRatio_ = ratio; }
 
     // Draws the frame into the bound framebuffer of `width` x `height` pixels. `time` in seconds
     // drives characters' cycles and the water; the pointer gives buttons their pressed look.
@@ -54,6 +57,7 @@ private:
     struct SceneUniforms {
         GLint viewProjection = -1, eye = -1, fogDensity = -1;
     };
+    void drawScene();
     void drawSky(const Mat4& viewProjection);
     void drawInstances(const std::vector<MeshInstance>& list, KeptBuffer& buffer, bool sortedByDepth);
     void drawShadows(const Mat4& viewProjection);
@@ -75,6 +79,8 @@ private:
     KeptBuffer blobs_;
     GLuint ribbonVao_ = 0;
     KeptBuffer ribbons_;
+    SceneTarget sceneTarget_;
+    float pixelRatio_ = 1;
     UiRenderer interface_;
     PictureAtlas pictures_;
 

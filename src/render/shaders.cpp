@@ -113,6 +113,23 @@ out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
 )";
 
+const char* const kStretchVertex = RT_GLSL_HEADER R"(
+out vec2 vUv;
+void main() {
+  // One triangle that covers the viewport.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = RT_GLSL_HEADER R"(
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 outColor;
+void main() { outColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 const char* const kBlobVertex = RT_GLSL_HEADER R"(
 layout(location = 0) in vec2 aCorner; // -1..1
 layout(location = 1) in vec4 iBlob;   // centre xyz, radius

@@ -12,6 +12,9 @@ inline constexpr int kSkyColumns = 8, kSkyRows = 64;
 inline constexpr int kSkyVertices = kSkyColumns * kSkyRows * 6;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// An offscreen picture stretched over the viewport.
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 // Blob shadows: soft discs lying on surfaces.
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
