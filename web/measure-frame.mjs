@@ -2,21 +2,25 @@
 // phone's profile, 390 x 844 CSS pixels at 3 device pixels each (a 1170 x 2532 canvas): the game's
 // frames during a run and during a throw against a page that only clears a canvas of the same size
 // and kind each frame. The browser is let run frames as fast as it can, so the time between frames
-// is what one costs. Also counted per frame: uniform location look-ups, uniform sets and buffer
-// uploads. Run after scripts/build-web: node web/measure-frame.mjs [BUILD_DIR] [SECONDS]
+// is what one costs, and the share of it spent in the page's script (the game's steps and its drawing
+// calls) is timed apart. Also counted per frame: game steps, WebGL calls, uniform location look-ups,
+// uniform sets and buffer uploads. Run after scripts/build-web:
+//   node web/measure-frame.mjs [BUILD_DIR] [SECONDS] [DENSITY]
+// DENSITY (device pixels to a CSS pixel, 3 unless given) compares other screens.
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const out = process.argv[2] || `${here}../build/web/out`;
-const seconds = Number(process.argv[3] || 4);
+const seconds = Number(process.argv[3] || 3);
+const density = Number(process.argv[4] || 3); // device pixels to a CSS pixel
 const { chromium } = await import(`${here}node_modules/playwright-core/index.mjs`);
 
 // Installed before any page script: counts the WebGL calls of interest and times each animation
 // frame's callbacks, so a frame's own script time can be told from the rest of its cost.
 function instrument() {
-  const counts = { lookups: 0, uniforms: 0, uploads: 0, frames: 0, script: 0 };
+  const counts = { lookups: 0, uniforms: 0, uploads: 0, calls: 0, frames: 0, script: 0 };
   window.__measure = counts;
   const proto = WebGL2RenderingContext.prototype;
   const count = (name, key) => {
@@ -26,6 +30,8 @@ function instrument() {
       return original.apply(this, args);
     };
   };
+  for (const name of Object.getOwnPropertyNames(proto))
+    if (typeof Object.getOwnPropertyDescriptor(proto, name).value === 'function') count(name, 'calls');
   count('getUniformLocation', 'lookups');
   for (const name of Object.getOwnPropertyNames(proto))
     if (/^uniform(\d|Matrix)/.test(name)) count(name, 'uniforms');
@@ -68,48 +74,79 @@ const browser = await chromium.launch({
     '--disable-gpu-vsync', '--disable-frame-rate-limit'],
 });
 const context = await browser.newContext({
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: density, isMobile: true, hasTouch: true,
 });
 await context.addInitScript(instrument);
-const page = await context.newPage();
-const touch = await context.newCDPSession(page);
+const game = await context.newPage();
+const clearPage = await context.newPage();
+const touch = await context.newCDPSession(game);
 const finger = (type, x, y) =>
   touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 180000, polling: 100 });
+const wait = (fn, arg) => game.waitForFunction(fn, arg, { timeout: 180000, polling: 100 });
 
-// The mean time between frames and the counts per frame over the coming `seconds`.
-const measure = async (label) => {
-  const before = await page.evaluate(() => ({ ...window.__measure, at: performance.now() }));
-  await page.waitForTimeout(seconds * 1000);
-  const after = await page.evaluate(() => ({ ...window.__measure, at: performance.now() }));
-  const frames = after.frames - before.frames;
-  const per = (key) => (after[key] - before[key]) / frames;
-  const result = { label, frames, frame: (after.at - before.at) / frames, script: per('script'),
-    lookups: per('lookups'), uniforms: per('uniforms'), uploads: per('uploads') };
-  console.log(`${label.padEnd(12)} ${String(frames).padStart(4)} frames, ${result.frame.toFixed(1)} ms a frame ` +
-    `(script ${result.script.toFixed(1)} ms); a frame: ${result.lookups.toFixed(1)} uniform look-ups, ` +
-    `${result.uniforms.toFixed(1)} uniform sets, ${result.uploads.toFixed(1)} buffer uploads`);
-  return result;
+// Only the page measured runs: the other is frozen, so the two never share the machine.
+const sessions = new Map();
+const lifecycle = async (page, state) => {
+  if (!sessions.has(page)) sessions.set(page, await context.newCDPSession(page));
+  await sessions.get(page).send('Page.setWebLifecycleState', { state });
+};
+const only = async (page) => {
+  for (const other of [game, clearPage]) if (other !== page) await lifecycle(other, 'frozen');
+  await lifecycle(page, 'active');
+  await page.bringToFront();
+  await page.waitForTimeout(300);
 };
 
-await page.setContent(clearOnly);
-await page.waitForTimeout(1000);
-const clear = await measure('clear only');
+// The mean time between frames and the counts per frame over the coming `seconds` on `page`.
+const measure = async (page) => {
+  await only(page);
+  const now = () => ({ ...window.__measure, at: performance.now(), steps: window.runtoss ? window.runtoss.steps() : 0 });
+  const before = await page.evaluate(now);
+  await page.waitForTimeout(seconds * 1000);
+  const after = await page.evaluate(now);
+  const frames = after.frames - before.frames;
+  const per = (key) => (after[key] - before[key]) / frames;
+  return { frames, frame: (after.at - before.at) / frames, script: per('script'), lookups: per('lookups'),
+    uniforms: per('uniforms'), uploads: per('uploads'), calls: per('calls'), steps: per('steps') };
+};
+const show = (label, r) =>
+  console.log(`${label.padEnd(12)} ${String(r.frames).padStart(4)} frames, ${r.frame.toFixed(1)} ms a frame ` +
+    `(script ${r.script.toFixed(1)} ms, ${r.steps.toFixed(2)} game steps); a frame: ` +
+    `${r.calls.toFixed(0)} WebGL calls, ${r.lookups.toFixed(1)} uniform look-ups, ` +
+    `${r.uniforms.toFixed(1)} uniform sets, ${r.uploads.toFixed(1)} buffer uploads`);
+// A busy machine slows either page at any moment: the two take turns, three times over, and each
+// ratio is of their fastest turns.
+const compare = async (label) => {
+  let best, clear;
+  for (let round = 0; round < 3; ++round) {
+    const c = await measure(clearPage);
+    const g = await measure(game);
+    show('clear only', c);
+    show(label, g);
+    if (!clear || c.frame < clear.frame) clear = c;
+    if (!best || g.frame < best.frame) best = g;
+  }
+  console.log(`${label}: a frame costs ${(best.frame / clear.frame).toFixed(1)} x the clear-only page ` +
+    `(${best.frame.toFixed(1)} ms against ${clear.frame.toFixed(1)} ms)`);
+};
 
-await page.goto(`http://127.0.0.1:${server.address().port}/`, { timeout: 180000 });
-await wait(() => window.runtoss && window.runtoss.scene() === 'gLevelScene' && window.runtoss.dump('panels').panels.startScreen);
-console.log(`canvas ${await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width} x ${c.height}`; })}`);
-await page.evaluate(() => window.runtoss.run('click Canvas/StartScreen/Start'));
+await clearPage.setContent(clearOnly);
+await game.goto(`http://127.0.0.1:${server.address().port}/`, { timeout: 180000 });
+await only(game);
+await wait(() => window.Module && Module.calledRun && window.runtoss.frames() > 0);
+await wait(() => window.runtoss.scene() === 'gLevelScene' && window.runtoss.dump('panels').panels.startScreen);
+console.log(`canvas ${await game.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width} x ${c.height}`; })}`);
+await game.evaluate(() => window.runtoss.run('click Canvas/StartScreen/Start'));
 await wait(() => window.runtoss.dump('panels').panels.playScreen);
 await finger('touchStart', 195, 600);
-const run = await measure('run');
-const finish = (await page.evaluate(() => window.runtoss.dump('tag Finish'))).objects.find((o) => o.path === 'Level/Finish').position;
-await page.evaluate((f) => window.runtoss.run(`place Player ${f[0]} 119.6 ${f[2] + 30}`), finish);
+await compare('run');
+await only(game);
+const finish = (await game.evaluate(() => window.runtoss.dump('tag Finish'))).objects.find((o) => o.path === 'Level/Finish').position;
+await game.evaluate((f) => window.runtoss.run(`place Player ${f[0]} 119.6 ${f[2] + 30}`), finish);
 await wait(() => window.runtoss.dump('component CharacterControl').component.allowShooting === true);
 await finger('touchEnd', 0, 0);
 await finger('touchStart', 195, 500);
-const aim = await measure('throw');
+await compare('throw');
 await finger('touchEnd', 0, 0);
-for (const r of [run, aim]) console.log(`${r.label}: a frame costs ${(r.frame / clear.frame).toFixed(1)} x the clear-only page`);
 await browser.close();
 server.close();
