@@ -385,13 +385,9 @@ rt::Routine CharacterControl::ThrowRoute() {
     while (tParam < 1) {
         tParam += rt::deltaTime() * speed;
         const BezierCurve& curve = *BezierCurve::bezier;
-        rt::Vec3 p0 = curve.point0->position();
-        rt::Vec3 p1 = curve.point1->position();
-        rt::Vec3 p2 = curve.point2->position();
-        float t = tParam;
-        float u = 1 - t;
         // Not clamped: the last step may carry the ball a little past the end of the curve.
-        ballpos = u * u * p0 + 2 * u * t * p1 + t * t * p2;
+        ballpos = rt::quadraticBezier(curve.point0->position(), curve.point1->position(),
+                                      curve.point2->position(), tParam);
         ball->setPosition(ballpos);
         co_await rt::endOfFrame();
     }

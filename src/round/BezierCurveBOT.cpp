@@ -27,8 +27,7 @@ struct BezierCurveBOTRegistration {
 RT_CLASS(BezierCurveBOT) { BezierCurveBOTRegistration::fill(cls); }
 
 rt::Vec3 BezierCurveBOT::CalculateQuadraticBezierPoint(float t, rt::Vec3 p0, rt::Vec3 p1, rt::Vec3 p2) {
-    float u = 1 - t;
-    return (2 * u) * t * p1 + u * u * p0 + t * t * p2;
+    return rt::quadraticBezier(p0, p1, p2, t);
 }
 
 void BezierCurveBOT::start() {

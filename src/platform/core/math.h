@@ -55,6 +55,13 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
 constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+// The point at t of the quadratic curve from p0 bent toward p1 to p2: (1-t)²·p0 + 2(1-t)t·p1 + t²·p2,
+// added up from the left, as the game's curves and the ball flying along them always have been: a
+// different grouping of the three terms would round differently and move the balls by a hair.
+constexpr Vec3 quadraticBezier(Vec3 p0, Vec3 p1, Vec3 p2, float t) {
+    const float u = 1 - t;
+    return 2 * u * t * p1 + u * u * p0 + t * t * p2;
+}
 Vec3 slerp(Vec3 a, Vec3 b, float t);
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep);
 
