@@ -141,9 +141,12 @@ int runAutoplay(int argc, char** argv) {
         std::string result = referee.step();
         if (trace && frames % 30 == 0) printTrace(view, frames);
         if (!result.empty()) {
-            std::printf("level %d template %d %s balls %d hits %d coins %d frames %lld\n", referee.shown(),
+            std::printf("level %d template %d %s balls %d hits %d coins %d frames %lld", referee.shown(),
                         referee.templateIndex(), result.c_str(), bot.ballsThrown(), referee.hits(),
                         prefs().getInt("totalCoinKey"), frames - attemptStart);
+            // A throw no player could have aimed on this screen is a fault of the level's layout.
+            if (bot.unfairThrows() > 0) std::printf(" unfair-throws %d", bot.unfairThrows());
+            std::printf("\n");
             std::fflush(stdout);
             bot.resetCount();
             attemptStart = frames;

@@ -1,6 +1,7 @@
 #include "host/bot.h"
 
 #include "platform/core/registry.h"
+#include "platform/scene/camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -438,23 +439,60 @@ Vec3 Bot::aimPoint() const {
     return at;
 }
 
+// The drag that ends the curve on `target`, begun in the lower half of the screen, no longer than 40 %
+// of its height, and whose curve stays on screen; false when there is none (`start` and `end` are then
+// the plain drag from the middle of the lower half).
+bool Bot::planDrag(Vec3 target, Vec2& start, Vec2& end) const {
+    float pn = std::max(1.0f, view_.number("CharacterControl", "ParaNormalize", 1));
+    float pX = view_.number("BezierCurve", "pointposX");
+    float pY = view_.number("BezierCurve", "pointposY");
+    // The curve's end follows the drag: x = -pointposX - 5 d.x, y = pointposY + 5 d.y, with
+    // d = (start + (-100, 0) - end) / ParaNormalize.
+    Vec2 d{(-pX - target.x) / 5, (target.y - pY) / 5};
+    Vec2 drag{100 + pn * d.x, pn * d.y}; // start - end
+    Rect canvas = view_.engine().screen().canvas();
+    constexpr float kEdge = 40; // kept from the screen's edges, as a thumb would
+    start = {canvas.width / 2 + drag.x / 2, std::clamp(drag.y + kEdge, kEdge, canvas.height / 2 - kEdge)};
+    end = {start.x - drag.x, start.y - drag.y};
+    bool onScreen = end.x >= kEdge && end.x <= canvas.width - kEdge && end.y >= kEdge &&
+                    end.y <= canvas.height - kEdge && start.x >= kEdge && start.x <= canvas.width - kEdge;
+    bool shortEnough = std::hypot(drag.x, drag.y) <= 0.4f * canvas.height;
+    return onScreen && shortEnough && start.y <= canvas.height / 2 && curveOnScreen(d);
+}
+
+// Whether the aim curve that the drag measure `d` bends is drawn wholly on screen.
+bool Bot::curveOnScreen(Vec2 d) const {
+    const Camera* camera = Camera::drawing(view_.engine().world());
+    GameObject* p0 = view_.object("BezierCurve", "point0");
+    GameObject* p1 = view_.object("BezierCurve", "point1");
+    GameObject* p2 = view_.object("BezierCurve", "point2");
+    if (!camera || !p0 || !p1 || !p2) return false;
+    float pX = view_.number("BezierCurve", "pointposX");
+    float pY = view_.number("BezierCurve", "pointposY");
+    Vec3 a = p0->position();
+    Vec3 b{d.x * -20 - pX, p1->position().y, p1->position().z};
+    Vec3 c{-pX - d.x * 5, pY + d.y * 5, p2->position().z};
+    const Screen& screen = view_.engine().screen();
+    int samples = std::max(1, static_cast<int>(view_.number("BezierCurve", "numPoints", 50)));
+    for (int i = 1; i <= samples; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(samples), u = 1 - t;
+        Vec3 s = camera->worldToScreenPoint(a * (u * u) + b * (2 * u * t) + c * (t * t), screen);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > static_cast<float>(screen.width) ||
+            s.y > static_cast<float>(screen.height))
+            return false;
+    }
+    return true;
+}
+
 void Bot::throwBall() {
     bool ready =
         view_.flag("CharacterControl", "allowShooting") && view_.flag("CharacterControl", "coroutineAllowed");
     switch (throwStep_) {
     case 0: {
         if (!ready) return;
-        Vec3 target = aimPoint();
-        float pn = std::max(1.0f, view_.number("CharacterControl", "ParaNormalize", 1));
-        float pX = view_.number("BezierCurve", "pointposX");
-        float pY = view_.number("BezierCurve", "pointposY");
-        // The curve's end follows the drag: x = -pointposX - 5 d.x, y = pointposY + 5 d.y, with
-        // d = (start + (-100, 0) - end) / ParaNormalize.
-        Vec2 d{(-pX - target.x) / 5, (target.y - pY) / 5};
-        throwEnd_ = {tuning_.aimStart.x - 100 - pn * d.x, tuning_.aimStart.y - pn * d.y};
-        throwEnd_.x = clampf(throwEnd_.x, 0, 1080);
-        throwEnd_.y = clampf(throwEnd_.y, 0, 1920);
-        down(tuning_.aimStart);
+        Vec2 start;
+        if (!planDrag(aimPoint(), start, throwEnd_)) ++unfairThrows_;
+        down(start);
         throwStep_ = 1;
         return;
     }

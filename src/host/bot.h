@@ -25,9 +25,8 @@ struct Box {
 };
 
 struct BotTuning {
-    int horizonFrames = 70;  // how far ahead the run is foreseen
-    float margin = 4;        // world units kept between the runner and an obstacle
-    Vec2 aimStart{540, 700}; // where a throw's drag begins on the screen
+    int horizonFrames = 70; // how far ahead the run is foreseen
+    float margin = 4;       // world units kept between the runner and an obstacle
 };
 
 class Bot {
@@ -40,7 +39,11 @@ public:
     void release();
 
     int ballsThrown() const { return ballsThrown_; }
-    void resetCount() { ballsThrown_ = 0; }
+    // Throws whose drag broke the rules a player's drag keeps (it begins in the lower half of the
+    // screen, is at most 40 % of its height long, and its whole curve is on screen): the bot found no
+    // such drag for the target and threw anyway.
+    int unfairThrows() const { return unfairThrows_; }
+    void resetCount() { ballsThrown_ = unfairThrows_ = 0; }
 
 private:
     struct Pose {
@@ -68,6 +71,8 @@ private:
     void trackObstacles(const Box& reach);
     void foresee(const GameObject& o, Tracked& t, const Box& reach) const;
     Vec3 aimPoint() const;
+    bool planDrag(Vec3 target, Vec2& start, Vec2& end) const;
+    bool curveOnScreen(Vec2 d) const;
 
     void down(Vec2 p);
     void move(Vec2 p);
@@ -80,6 +85,7 @@ private:
     int throwStep_ = 0;
     Vec2 throwEnd_{};
     int ballsThrown_ = 0;
+    int unfairThrows_ = 0;
     std::map<uint64_t, Tracked> tracked_;
 };
 

@@ -61,6 +61,17 @@ void writeView(Engine& engine, const std::vector<GameObject*>& objects, JsonWrit
     for (const GameObject* o : objects) {
         DrawnBox box;
         w.beginObject().key("path").string(o->path());
+        if (auto* layout = o->getComponent<RectTransform>()) {
+            // An interface element is drawn over everything, where its layout puts it.
+            Rect r = layout->rect();
+            float k = screen.scale();
+            w.key("rect").beginArray();
+            for (float v : {r.x * k, r.y * k, (r.x + r.width) * k, (r.y + r.height) * k})
+                w.number(static_cast<double>(v));
+            w.endArray().key("inFront").boolean(true).key("covered").number(0.0);
+            w.endObject();
+            continue;
+        }
         if (!camera || !drawnBounds(*o, box)) {
             // Nothing is drawn there, or nothing draws at all: no place on the screen.
             w.key("rect").null().key("inFront").boolean(false).key("covered").number(0.0);

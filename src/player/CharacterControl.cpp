@@ -382,13 +382,22 @@ void CharacterControl::throwBall() {
 
 rt::Routine CharacterControl::ThrowRoute() {
     coroutineAllowed = false;
+    bool fromTheHand = true;
     while (tParam < 1) {
         tParam += rt::deltaTime() * speed;
         const BezierCurve& curve = *BezierCurve::bezier;
         // Not clamped: the last step may carry the ball a little past the end of the curve.
         ballpos = rt::quadraticBezier(curve.point0->position(), curve.point1->position(),
                                       curve.point2->position(), tParam);
-        ball->setPosition(ballpos);
+        // The first step takes the ball from wherever the last throw left it back to the hand: a
+        // teleport that meets nothing on the way, or a ball lying among the targets would strike one
+        // as it left. The flight itself is swept, so a fast ball cannot pass through a target.
+        auto* body = fromTheHand ? ball->getComponent<rt::Rigidbody>() : nullptr;
+        if (body)
+            body->setPosition(ballpos);
+        else
+            ball->setPosition(ballpos);
+        fromTheHand = false;
         co_await rt::endOfFrame();
     }
     rt::required<rt::Rigidbody>(*ball, "the rigid body")

@@ -90,7 +90,8 @@ TEST(LevelPaths, TheFinishStoresTheThrowingLoseTypeAndEveryReleaseCountsABallOff
     std::string script =
         std::string(kRunToFinish) +
         "dump prefs\ndown 540 600\nframes 1\nup\nframes 1\ndump label Canvas/PlayScreen/BallsText\n" +
-        kRearm + "dump object Ball\n" + kMiss + "frames 1\ndump label Canvas/PlayScreen/BallsText\n" +
+        kRearm + "dump object Ball\ndump component Shooting\n" + kMiss +
+        "frames 1\ndump label Canvas/PlayScreen/BallsText\n" +
         "frames 20\ndump object Ball\ndump component Shooting\ndump log\n";
     SimRun r = runSim(script);
     ASSERT_EQ(r.status, 0) << r.describe();
@@ -102,9 +103,11 @@ TEST(LevelPaths, TheFinishStoresTheThrowingLoseTypeAndEveryReleaseCountsABallOff
     auto ball = r.of("object");
     EXPECT_TRUE(ball[0].at("object").at("active").get<bool>());
     EXPECT_NE(ball[0].at("object").at("position"), ball[1].at("object").at("position")) << "the ball flies";
-    const nlohmann::json round = r.of("component")[0].at("component");
+    // Whether the tap struck depends on where the level's target stands; the miss strikes nothing.
+    const nlohmann::json before = r.of("component")[0].at("component");
+    const nlohmann::json round = r.of("component")[1].at("component");
     EXPECT_EQ(round.at("shootingLimit"), 3);
-    EXPECT_EQ(round.at("successfulHit"), 1) << "a miss strikes nothing";
+    EXPECT_EQ(round.at("successfulHit"), before.at("successfulHit")) << "a miss strikes nothing";
     EXPECT_EQ(r.of("log")[0].at("errors"), nlohmann::json::array());
 }
 

@@ -19,12 +19,13 @@ inline const char* const kRunToFinish = "frames 1\n"
 // Frames until the aim is live again after a release (two seconds, and a few frames to spare).
 inline const char* const kRearm = "frames 130\n";
 
-// A drag and release whose curve ends at world x `targetX` on the targets' line. The level scene's aim
-// curve ends at x = -235 - 5 * difference.x, and difference.x = (startX - 100 - endX) / 4.
+// A drag and release whose curve ends at world x `targetX` on the targets' line, at the standing
+// targets' height. The level scene's aim curve ends at x = -5 * difference.x, and
+// difference.x = (startX - 100 - endX) / 16.
 inline std::string throwAt(float targetX) {
     const float startX = 540;
-    const float differenceX = (-235 - targetX) / 5;
-    const float endX = startX - 100 - 4 * differenceX;
+    const float differenceX = -targetX / 5;
+    const float endX = startX - 100 - 16 * differenceX;
     return "down 540 600\nframes 2\nmove " + std::to_string(endX) + " 600\nframes 10\nup\n";
 }
 

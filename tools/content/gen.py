@@ -9,11 +9,16 @@ The files are committed; run this after changing the layout here and commit what
 import os
 import sys
 
-from levels import BOT_LANE_X, BOT_SHOT_X, BOT_SHOT_Y, BOT_TARGET_Z, FINISH_Z, FLOOR_TOP, PLAYER_X, TARGET_Z, THROWER_X, make_level
+from levels import (BOT_LANE_X, BOT_SHOT_X, BOT_SHOT_Y, BOT_TARGET_Z, FINISH_Z, FLOOR_TOP, PLAYER_X, STANDING_Y,
+                    TARGET_X, TARGET_Z, THROWER_X, make_level)
 from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
                        runner_animator, slider, trigger, when, write)
 
 LEVEL_COUNT = 24
+# Pixels of drag per unit of the drag measure, for the player and the opponent's thrower that mirrors
+# the player's touches: a 16-unit target takes some 50 pixels of aim, and the mirrored curve keeps to
+# the thrower's own side of the targets.
+AIM_DIVISOR = 16
 PLAYER_START = [-110, 119.6, 152]
 BOT_START = [144, 122.4, 160]
 THROWER_START = [THROWER_X, 119.6, 152]
@@ -103,7 +108,7 @@ def player():
                            warningImage=ref("Canvas/PlayScreen/Warning"),
                            rebornImage=ref("Canvas/PlayScreen/Reborn"),
                            playerModel=ref("Player"), camera=ref("Player/Camera"),
-                           linemat="AimIdle", linemat2="AimActive", ParaNormalize=4,
+                           linemat="AimIdle", linemat2="AimActive", ParaNormalize=AIM_DIVISOR,
                            ball=ref("Ball"), ballBot=ref("Opponent/BallHolder")),
                       comp("MovingUp", stepRayLower=ref("Player/StepRayLower"),
                            stepRayUpper=ref("Player/StepRayUpper")),
@@ -113,22 +118,33 @@ def player():
 def aim_curve():
     return obj("AimCurve",
                obj("Point0", pos=[PLAYER_X, 150, FINISH_Z - 10]),
-               obj("Point1", pos=[265, 260, (FINISH_Z + TARGET_Z) / 2]),
-               obj("Point2", pos=[PLAYER_X, 115, TARGET_Z]),
+               # The bend lies just before the targets, where the view is widest, so the curve to any target
+               # stays on screen; a drag's end x and y then land on the target block around x = 0.
+               obj("Point1", pos=[TARGET_X, 260, TARGET_Z + 40]),
+               obj("Point2", pos=[TARGET_X, STANDING_Y, TARGET_Z]),
                comps=[comp("BezierCurve", lineRenderer=ref("Player"), point0=ref("AimCurve/Point0"),
                            point1=ref("AimCurve/Point1"), point2=ref("AimCurve/Point2"), numPoints=50,
-                           pointposX=235, pointposY=115)])
+                           pointposX=-TARGET_X, pointposY=STANDING_Y)])
 
 
 def ball():
-    return obj("Ball", pos=[PLAYER_X, 150, FINISH_Z - 10],
+    # Drawn at the size of its collider (5 across the unit sphere's radius 0.5, scaled by 10); a flash
+    # marks where it strikes a target.
+    return obj("Ball", pos=[PLAYER_X, 150, FINISH_Z - 10], scale=[10, 10, 10],
                comps=[comp("MeshRenderer", mesh="Sphere", material="Ball"),
-                      comp("SphereCollider", radius=5),
-                      rigidbody(mass=1, gravity=True),
+                      comp("SphereCollider", radius=0.5),
+                      # Light, so the push after its flight carries it on past the targets (where it
+                      # comes to rest below them) instead of leaving it among them.
+                      rigidbody(mass=0.2, gravity=True, drag=1),
+                      comp("ContactFlash", flash=ref("HitFlash"), tags=["Obstacle", "MobileObstacle", "HangingObstacle"]),
                       comp("Shooting", sliderT=ref("Canvas/PlayScreen/Progress"),
                            sliderText=ref("Canvas/PlayScreen/ProgressText"), player=ref("Player"),
                            ballsText=ref("Canvas/PlayScreen/BallsText"), hitsText=ref("Canvas/PlayScreen/HitsText")),
                       comp("HitBall")])
+
+
+def hit_flash():
+    return obj("HitFlash", active=False, comps=[comp("MeshRenderer", mesh="Sphere", material="AimActive")])
 
 
 def opponent():
@@ -150,7 +166,7 @@ def thrower():
                       runner_animator(),
                       comp("LineRenderer", material="AimIdle", width=3),
                       comp("CharacterControlBOT", speedrun=9, camera=ref("Thrower/ThrowerCamera"),
-                           ball=ref("ThrowerBall"), ParaNormalize=4)])
+                           ball=ref("ThrowerBall"), ParaNormalize=AIM_DIVISOR)])
 
 
 def thrower_curve():
@@ -226,6 +242,16 @@ def sound(cue):
     return bind("Sound", "AudioClipScript", cue)
 
 
+# Anchored to the middle of the screen's top edge: y counts down from it.
+TOP = (0.5, 1)
+
+
+def stretched(element):
+    """An element spread over its whole parent, as the screen-wide flashes are."""
+    element["components"][0]["fields"].update(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+    return element
+
+
 def play_screen():
     icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBall", color=[0.8, 0.8, 0.85, 1]) for i in range(5)]
     icon_refs = [ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}") for i in range(5)]
@@ -235,21 +261,23 @@ def play_screen():
                        onShown=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "SetTotalCount", 1)])
     p = panel("PlayScreen",
                  # Narrow enough that the wallet's coin icon at the top right stays clear of its end.
-                 slider("Progress", 0, 850, 540, 40),
-                 label("ProgressText", 0, 800, "% 0", size=40, w=300),
-                 label("LevelText", 0, 920, "1", size=56),
-                 label("BallsText", -300, 760, "Balls : 0", size=48, w=400),
-                 label("HitsText", 300, 760, "Hits : 0", size=48, w=400),
+                 # The counters keep to the top edge of the screen, whatever its height (TOP, y from the top).
+                 slider("Progress", 0, 850 - 960, 540, 40, anchor=TOP),
+                 label("ProgressText", 0, 800 - 960, "% 0", size=40, w=300, anchor=TOP),
+                 label("LevelText", 0, 920 - 960, "1", size=56, anchor=TOP),
+                 label("BallsText", -300, 760 - 960, "Balls : 0", size=48, w=400, anchor=TOP),
+                 label("HitsText", 300, 760 - 960, "Hits : 0", size=48, w=400, anchor=TOP),
                  obj("Health", label("HealthText", 0, 0, "Health: % 100", size=40, w=420),
-                     comps=[rect(0, 620, 420, 40),
+                     comps=[rect(0, 620 - 960, 420, 40, TOP),
                             comp("Slider", minValue=0.0, maxValue=1.0, value=1.0, fillColor=[0.9, 0.2, 0.25, 1])]),
-                 obj("Tally", *icons, comps=[rect(0, 0, 10, 10),
+                 obj("Tally", *icons, comps=[rect(0, -960, 10, 10, TOP),
                                              comp("EnemyUIController", baseIcon="EnemyBall", airIcon="EnemyAirBall",
                                                   tickIcon="EnemyTickCircle", enemysIcon=icon_refs,
                                                   enemysSprite=icon_refs)]),
-                 image("Warning", 0, 0, 1080, 1920, "Warning", color=[1, 0, 0, 0.35], active=False,
-                       extra=[comp("CanvasGroup", alpha=0.0)]),
-                 image("Reborn", 0, 0, 1080, 1920, "Reborn", color=[1, 1, 1, 0.4], active=False),
+                 # The two flashes over the whole screen, whatever its shape.
+                 stretched(image("Warning", 0, 0, 0, 0, "Warning", color=[1, 0, 0, 0.35], active=False,
+                                 extra=[comp("CanvasGroup", alpha=0.0)])),
+                 stretched(image("Reborn", 0, 0, 0, 0, "Reborn", color=[1, 1, 1, 0.4], active=False)),
                  active=False, color=(0, 0, 0, 0))
     p["components"].append(tally_count)
     return p
@@ -363,7 +391,7 @@ def canvas():
                          color=(0.25, 0.75, 0.35, 1)))
     loading = panel("LoadingScreen", label("Title", 0, 0, "LOADING", size=96), color=(0.1, 0.1, 0.15, 1))
     top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"),
-              label("Coins", 440, 880, "0", size=56, w=200), comps=[rect(0, 0, 10, 10)])
+              label("Coins", 440, 880, "0", size=56, w=200), comps=[rect(0, -960, 10, 10, TOP)])
     # The gift bar's keeper stays awake while the win panel is hidden: the winning hit reaches it.
     gift = obj("GiftBarKeeper", comps=[
         rect(0, -120, 720, 80), comp("Image", sprite="Panel", color=[0, 0, 0, 0]),
@@ -397,7 +425,8 @@ def game_objects():
 
 def level_scene():
     templates = {f"level{n:02d}": f"levels/level{n:02d}.json" for n in range(1, LEVEL_COUNT + 1)}
-    objects = game_objects() + [canvas(), player(), aim_curve(), ball(), opponent(), thrower(), thrower_curve()]
+    objects = game_objects() + [canvas(), player(), aim_curve(), ball(), hit_flash(), opponent(),
+                                thrower(), thrower_curve()]
     objects += thrower_balls() + onlookers() + [sprite_sheet()]
     return {"scene": "gLevelScene", "templates": templates, "objects": objects}
 
@@ -479,7 +508,7 @@ def skins_panel():
 
 def home_scene():
     top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"), label("Coins", 440, 880, "0", size=56, w=200),
-              comps=[rect(0, 0, 10, 10)])
+              comps=[rect(0, -960, 10, 10, TOP)])
     return {"scene": "UIFullScene", "objects": [
         obj("Main Camera", tag="MainCamera", pos=[0, 1, -10], comps=[comp("Camera")]),
         obj("Canvas", home_panel(), shop_panel(), skins_panel(), top,

@@ -109,28 +109,46 @@ def path_block(name, x, speed, laps=20):
     return waypoints + [block]
 
 
+# The targets stand where the settled throwing camera looks, a narrow block around x = 0: every one of
+# them, and the aim curve that reaches it, stays on screen from a 9 : 16 phone to a landscape window.
+TARGET_X = 0.0
+STAND_SLOTS = [-50.0, -20.0, 20.0, 50.0]  # standing targets, on the stand, clear of the middle where a tap aims
+HANG_SLOTS = [-30.0, 30.0]                # hanging targets, above them
+RAILS = [(-25.0, 30.0), (55.0, 30.0)]     # (start x, travel): each rail slides left and back on its own stretch
+STANDING_Y, MOVING_Y, HANGING_Y = FLOOR_TOP + 15, FLOOR_TOP + 60, FLOOR_TOP + 105
+
+
 def target(kind, i, x, y, z):
     tag = {"o": "Obstacle", "m": "MobileObstacle", "h": "HangingObstacle"}[kind]
-    # Drag keeps a struck target from sliding into its neighbours.
-    body = rigidbody(mass=1, gravity=(kind == "o"), drag=3)
-    return box(f"Target{i}", [x, y, z], [16, 30, 16], tag=tag, material="Target", body=body)
+    # A struck target is pushed along its own right axis (hanging ones backward): turned a quarter, the
+    # standing and moving ones fly away from the camera too, off the back of the stand and clear of
+    # their neighbours. A little drag, so they fly and fall within about a second at the world's gravity.
+    body = rigidbody(mass=1, gravity=(kind == "o"), drag=1 if kind != "h" else 0.2)
+    euler = [0, 90, 0] if kind != "h" else None
+    return box(f"Target{i}", [x, y, z], [16, 30, 16], tag=tag, material="Target", body=body, euler=euler)
 
 
 def targets(kinds, rng):
     """`kinds` is a string of target kinds: o standing, m on a moving rail, h hanging."""
-    parts = [box("TargetStand", [-110, FLOOR_TOP - 5, TARGET_Z], [520, 10, 80], tag="Floor", material="Stand")]
-    xs = sorted(rng.sample(range(-300, 81, 56), len(kinds)))
-    movers = 0
-    for i, (kind, x) in enumerate(zip(kinds, xs)):
+    # A narrow stand: a ball that flies past drops behind it, below the targets, rather than coming to
+    # rest among them.
+    parts = [box("TargetStand", [TARGET_X, FLOOR_TOP - 5, TARGET_Z], [170, 10, 24], tag="Floor", material="Stand"),
+             # Where struck targets come to rest, in sight below the stand.
+             box("TargetGround", [TARGET_X, FLOOR_TOP - 60, TARGET_Z - 120], [700, 10, 400], material="Ground")]
+    stand = sorted(rng.sample(STAND_SLOTS, kinds.count("o")))
+    hang = sorted(rng.sample(HANG_SLOTS, kinds.count("h")))
+    rails = rng.sample(RAILS, kinds.count("m"))
+    for i, kind in enumerate(kinds):
         if kind == "o":
-            parts.append(target("o", i, x, FLOOR_TOP + 15, TARGET_Z))
+            parts.append(target("o", i, TARGET_X + stand.pop(0), STANDING_Y, TARGET_Z))
         elif kind == "h":
-            parts.append(box(f"Rope{i}", [x, FLOOR_TOP + 110, TARGET_Z], [2, 60, 2], material="Rope", solid=False))
-            parts.append(target("h", i, x, FLOOR_TOP + 65, TARGET_Z))
+            x = TARGET_X + hang.pop(0)
+            parts.append(box(f"Rope{i}", [x, HANGING_Y + 45, TARGET_Z], [2, 60, 2], material="Rope", solid=False))
+            parts.append(target("h", i, x, HANGING_Y, TARGET_Z))
         else:
-            movers += 1
-            rail = obj(f"Rail{i}", pos=[x + 30, FLOOR_TOP + 2, TARGET_Z],
-                       comps=[comp("Animations", type="leftright", speed=3 + movers, distance=60)])
+            x, travel = rails.pop(0)
+            rail = obj(f"Rail{i}", pos=[TARGET_X + x, MOVING_Y - 13, TARGET_Z],
+                       comps=[comp("Animations", type="leftright", speed=2 + len(rails), distance=travel)])
             rail["children"] = [target("m", i, 0, 13, 0)]
             parts.append(rail)
     return parts
