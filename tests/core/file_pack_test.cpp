@@ -42,6 +42,21 @@ TEST(FilePack, FindsAndListsItsFiles) {
     EXPECT_FALSE(pack.hasFolder("/content/scenes/a.json"));
 }
 
+std::string changed(const std::string& path, const std::string& steps) { return "~" + entry(path, steps); }
+
+// A file given as its changes to the one before it: kept, left out and new bytes (new bytes that look
+// like steps are bytes), and a file made from one that was itself made of changes.
+TEST(FilePack, RebuildsAFileFromItsChangesToTheOneBefore) {
+    const std::string bytes = "runtoss-pack 1\n" + entry("/l/1.json", "{\"a\":[1,2,3]}") +
+                              changed("/l/2.json", "=6 -2 +4 9,=5=5 ") + changed("/l/3.json", "-15 +2 {}");
+    rt::FilePack pack;
+    std::string error;
+    ASSERT_TRUE(pack.parse(bytes, error)) << error;
+    EXPECT_EQ(*pack.find("/l/1.json"), "{\"a\":[1,2,3]}");
+    EXPECT_EQ(*pack.find("/l/2.json"), "{\"a\":[9,=52,3]}");
+    EXPECT_EQ(*pack.find("/l/3.json"), "{}");
+}
+
 TEST(FilePack, RefusesADamagedPackAndKeepsWhatItHad) {
     const std::string header = "runtoss-pack 1\n";
     const struct {
@@ -63,6 +78,14 @@ TEST(FilePack, RefusesADamagedPackAndKeepsWhatItHad) {
         {header + "2 /content/\n{}", "not an absolute path"},
         {header + "2 /\n{}", "not an absolute path"},
         {header + entry("/a", "{}") + entry("/a", "[]"), "entry 2: /a is in the pack twice"},
+        {header + "~x2 /a\n{}", "the size \"x2\" is not a number"},
+        {header + changed("/a", "=1 "), "entry 1 (/a): its changes do not fit"},
+        {header + entry("/a", "{}") + changed("/b", "=3 "), "entry 2 (/b): its changes do not fit"},
+        {header + entry("/a", "{}") + changed("/b", "-1 =2 "), "its changes do not fit"},
+        {header + entry("/a", "{}") + changed("/b", "+3 ab"), "its changes do not fit"},
+        {header + entry("/a", "{}") + changed("/b", "*1 "), "its changes do not fit"},
+        {header + entry("/a", "{}") + changed("/b", "=1"), "its changes do not fit"},
+        {header + entry("/a", "{}") + changed("/b", "=x "), "its changes do not fit"},
     };
     for (const auto& c : cases) {
         rt::FilePack pack;

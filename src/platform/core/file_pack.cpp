@@ -27,6 +27,37 @@ bool plainPath(std::string_view path) {
     return true;
 }
 
+// Reads the number that runs from `at` up to the next space, and steps past the space.
+bool readSize(std::string_view bytes, std::size_t& at, std::size_t& size) {
+    const std::size_t space = bytes.find(' ', at);
+    if (space == std::string_view::npos) return false;
+    const char* first = bytes.data() + at;
+    const char* last = bytes.data() + space;
+    auto [end, fault] = std::from_chars(first, last, size);
+    at = space + 1;
+    return fault == std::errc() && end == last && first != last;
+}
+
+// Rebuilds a file written as its changes from `base` (see the header): false when a step reaches past
+// either text or is no step.
+bool applyChanges(std::string_view base, std::string_view changes, std::string& out) {
+    std::size_t from = 0, at = 0, n = 0;
+    while (at < changes.size()) {
+        const char step = changes[at++];
+        if (!readSize(changes, at, n)) return false;
+        if (step == '+' && n <= changes.size() - at) {
+            out.append(changes.substr(at, n));
+            at += n;
+        } else if ((step == '=' || step == '-') && n <= base.size() - from) {
+            if (step == '=') out.append(base.substr(from, n));
+            from += n;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool FilePack::parse(std::string_view bytes, std::string& error) {
@@ -35,6 +66,7 @@ bool FilePack::parse(std::string_view bytes, std::string& error) {
         return false;
     }
     std::map<std::string, std::string, std::less<>> files;
+    const std::string* previous = nullptr;
     std::size_t at = kHeader.size();
     while (at < bytes.size()) {
         const std::string where = "content pack entry " + std::to_string(files.size() + 1);
@@ -44,12 +76,12 @@ bool FilePack::parse(std::string_view bytes, std::string& error) {
             error = where + ": no \"SIZE PATH\" line";
             return false;
         }
-        std::size_t size = 0;
-        const char* first = bytes.data() + at;
-        const char* last = bytes.data() + space;
-        auto [end, fault] = std::from_chars(first, last, size);
-        if (fault != std::errc() || end != last || first == last) {
-            error = where + ": the size \"" + std::string(first, last) + "\" is not a number";
+        const bool changed = bytes[at] == '~';
+        const std::size_t sizeAt = changed ? at + 1 : at;
+        std::size_t size = 0, next = sizeAt;
+        if (!readSize(bytes, next, size)) {
+            error = where + ": the size \"" + std::string(bytes.substr(sizeAt, space - sizeAt)) +
+                    "\" is not a number";
             return false;
         }
         std::string path(bytes.substr(space + 1, lineEnd - space - 1));
@@ -67,7 +99,14 @@ bool FilePack::parse(std::string_view bytes, std::string& error) {
             error = where + ": " + path + " is in the pack twice";
             return false;
         }
-        files.emplace(std::move(path), std::string(bytes.substr(at, size)));
+        std::string body;
+        if (!changed) {
+            body = bytes.substr(at, size);
+        } else if (!previous || !applyChanges(*previous, bytes.substr(at, size), body)) {
+            error = where + " (" + path + "): its changes do not fit the file before it";
+            return false;
+        }
+        previous = &files.emplace(std::move(path), std::move(body)).first->second;
         at += size;
     }
     files_ = std::move(files);

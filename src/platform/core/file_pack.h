@@ -3,6 +3,10 @@
 //
 // A pack is the line "runtoss-pack 1" and then, for each file, a line "SIZE PATH" followed by the
 // file's SIZE bytes as they are. PATH is where the game reads the file, e.g. "/content/scenes/home.json".
+// A line "~SIZE PATH" instead gives the file as SIZE bytes of changes to the file before it in the
+// pack: steps "=N " (keep the next N bytes of that file), "-N " (leave them out) and "+N " followed by N
+// new bytes. The levels differ from one another in a few values, and a gzip stream sees no further back
+// than 32 KB, less than one level: as changes they cost a tenth of the download.
 #pragma once
 
 #include <functional>
