@@ -2,6 +2,7 @@
 #include "host/arguments.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "host/bot.h"
@@ -134,29 +135,35 @@ int runAutoplay(int argc, char** argv) {
     const double dt = 1.0 / 60;
     long long frames = 0, attemptStart = 0;
     int played = 0, status = 0;
-    while (played < levels) {
-        bot.act();
-        engine->frame(dt);
-        ++frames;
-        std::string result = referee.step();
-        if (trace && frames % 30 == 0) printTrace(view, frames);
-        if (!result.empty()) {
-            std::printf("level %d template %d %s balls %d hits %d coins %d frames %lld", referee.shown(),
-                        referee.templateIndex(), result.c_str(), bot.ballsThrown(), referee.hits(),
-                        prefs().getInt("totalCoinKey"), frames - attemptStart);
-            // A throw no player could have aimed on this screen is a fault of the level's layout.
-            if (bot.unfairThrows() > 0) std::printf(" unfair-throws %d", bot.unfairThrows());
-            std::printf("\n");
-            std::fflush(stdout);
-            bot.resetCount();
-            attemptStart = frames;
-            ++played;
-        } else if (frames - attemptStart > static_cast<long long>(maxSeconds) * 60) {
-            std::printf("level %d template %d stuck after %d seconds\n", prefs().getInt("LevelText"),
-                        prefs().getInt("Level"), maxSeconds);
-            status = 1;
-            break;
+    // A bot that reads a field the game does not have is out of date with the game: said, not played on.
+    try {
+        while (played < levels) {
+            bot.act();
+            engine->frame(dt);
+            ++frames;
+            std::string result = referee.step();
+            if (trace && frames % 30 == 0) printTrace(view, frames);
+            if (!result.empty()) {
+                std::printf("level %d template %d %s balls %d hits %d coins %d frames %lld", referee.shown(),
+                            referee.templateIndex(), result.c_str(), bot.ballsThrown(), referee.hits(),
+                            prefs().getInt("totalCoinKey"), frames - attemptStart);
+                // A throw no player could have aimed on this screen is a fault of the level's layout.
+                if (bot.unfairThrows() > 0) std::printf(" unfair-throws %d", bot.unfairThrows());
+                std::printf("\n");
+                std::fflush(stdout);
+                bot.resetCount();
+                attemptStart = frames;
+                ++played;
+            } else if (frames - attemptStart > static_cast<long long>(maxSeconds) * 60) {
+                std::printf("level %d template %d stuck after %d seconds\n", prefs().getInt("LevelText"),
+                            prefs().getInt("Level"), maxSeconds);
+                status = 1;
+                break;
+            }
         }
+    } catch (const std::logic_error& e) {
+        std::fprintf(stderr, "runtoss autoplay: the bot cannot read the game: %s\n", e.what());
+        status = 1;
     }
     // The same seed and levels must end in the same scene in every build.
     if (hash) std::printf("hash %llu\n", static_cast<unsigned long long>(sceneHash(engine->world())));

@@ -2,18 +2,18 @@
 
 #include "platform/core/registry.h"
 #include "platform/scene/camera.h"
+#include "player/CharacterControl.h"
+#include "rewards/Animations.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace rt::host {
 namespace {
 
 // The runner's body: a capsule of radius 6 from 18 below its origin to 20 above.
 constexpr float kRunnerRadius = 6, kRunnerBelow = 18, kRunnerAbove = 20;
-constexpr float kTopSpeed = 0.3f;
 constexpr int kStopFrames = 42; // from top speed to a standstill at 60 frames a second, and some room
 const char* const kDangerTags[] = {"Engel", "Platform"};
 const char* const kTargetTags[] = {"Obstacle", "HangingObstacle", "MobileObstacle"};
@@ -81,20 +81,6 @@ bool clearOf(const Box& way, float radius, const Box& reach) {
 
 uint64_t key(Id id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
 
-template <class T> T fieldOr(const Component& c, const char* name, T fallback) {
-    const FieldInfo* f = c.classInfo().field(name);
-    if (!f) return fallback;
-    Value v = f->get(c);
-    if constexpr (std::is_same_v<T, bool>)
-        return v.is<bool>() ? v.asBool() : fallback;
-    else if constexpr (std::is_same_v<T, float>)
-        return v.is<float>() || v.is<int>() ? v.asFloat() : fallback;
-    else if constexpr (std::is_same_v<T, Vec3>)
-        return v.is<Vec3>() ? v.asVec3() : fallback;
-    else
-        return v.is<std::string>() ? v.asString() : fallback;
-}
-
 // A prop that slides back and forth by a fixed step a frame between two bounds on one axis.
 struct Slide {
     int axis = -1; // 0 x, 1 y; -1 when the object does not slide
@@ -103,21 +89,20 @@ struct Slide {
 
     static Slide of(const GameObject& o) {
         Slide s;
-        const Component* anim = o.getComponent("Animations");
+        const auto* anim = o.getComponent<Animations>();
         if (!anim) return s;
-        std::string type = fieldOr<std::string>(*anim, "type", "");
-        Vec3 first = fieldOr<Vec3>(*anim, "firstPos", o.position());
-        float d = fieldOr<float>(*anim, "distance", 40);
-        s.step = fieldOr<float>(*anim, "speed", 7) * 0.1f;
+        const Vec3 first = anim->firstPos;
+        const float d = anim->distance;
+        s.step = anim->step();
         // Each flag is false while the prop heads away from where it started.
-        if (type == "updown") {
-            s = {1, first.y, first.y + d, s.step, !fieldOr<bool>(*anim, "upOrDown", false)};
-        } else if (type == "downup") {
-            s = {1, first.y - d, first.y, s.step, fieldOr<bool>(*anim, "downOrUp", false)};
-        } else if (type == "leftright") {
-            s = {0, first.x - d, first.x, s.step, fieldOr<bool>(*anim, "leftOrRight", false)};
-        } else if (type == "rightleft") {
-            s = {0, first.x, first.x + d, s.step, !fieldOr<bool>(*anim, "rightOrLeft", false)};
+        if (anim->type == "updown") {
+            s = {1, first.y, first.y + d, s.step, !anim->upOrDown};
+        } else if (anim->type == "downup") {
+            s = {1, first.y - d, first.y, s.step, anim->downOrUp};
+        } else if (anim->type == "leftright") {
+            s = {0, first.x - d, first.x, s.step, anim->leftOrRight};
+        } else if (anim->type == "rightleft") {
+            s = {0, first.x, first.x + d, s.step, !anim->rightOrLeft};
         }
         return s;
     }
@@ -146,22 +131,17 @@ struct Swing {
 
     static Swing of(const GameObject& o) {
         static const char* const kTypes[] = {"rotatereversex", "rotatereversey", "rotatereversez"};
-        static const char* const kFlags[] = {"rotateX", "rotateY", "rotateZ"};
+        static bool Animations::*const kFlags[] = {&Animations::rotateX, &Animations::rotateY,
+                                                   &Animations::rotateZ};
         Swing s;
         for (const GameObject* p = &o; p && !s.pivot; p = p->parent()) {
-            const Component* anim = p->getComponent("Animations");
+            const auto* anim = p->getComponent<Animations>();
             if (!anim) continue;
-            std::string type = fieldOr<std::string>(*anim, "type", "");
             for (int a = 0; a < 3; ++a) {
-                if (type != kTypes[a]) continue;
-                Vec3 first = fieldOr<Vec3>(*anim, "firstRot", p->eulerAngles());
+                if (anim->type != kTypes[a]) continue;
+                const Vec3 first = anim->firstRot;
                 float start = a == 0 ? first.x : a == 1 ? first.y : first.z;
-                s = {p,
-                     a,
-                     start + 2,
-                     start + fieldOr<float>(*anim, "degree", 360),
-                     fieldOr<float>(*anim, "speed", 7) * 0.1f,
-                     fieldOr<bool>(*anim, kFlags[a], true)};
+                s = {p, a, start + 2, start + anim->degree, anim->step(), anim->*kFlags[a]};
             }
         }
         return s;
@@ -362,7 +342,8 @@ std::vector<Box> Bot::bodyPath(const RunnerState& runner, bool holding) const {
     float dt = 1.0f / 60;
     for (int f = 1; f <= tuning_.horizonFrames; ++f) {
         if (holding)
-            velocity = velocity < kTopSpeed ? velocity + dt * runner.acceleration : kTopSpeed;
+            velocity = velocity < CharacterControl::kTopVelocity ? velocity + dt * runner.acceleration
+                                                                 : CharacterControl::kTopVelocity;
         else
             velocity = velocity > 0 ? std::max(0.0f, velocity - dt * runner.decelaration) : 0;
         p.z -= velocity * runner.speedrun;
@@ -387,9 +368,9 @@ std::optional<Bot::RunnerState> Bot::runnerState() const {
     GameObject* runner = view_.object("CharacterControl", "playerModel");
     if (!runner) return std::nullopt;
     return RunnerState{runner->position(), view_.number("CharacterControl", "velocity"),
-                       view_.number("CharacterControl", "acceleration", 0.4f),
-                       view_.number("CharacterControl", "decelaration", 0.6f),
-                       view_.number("CharacterControl", "speedrun", 9)};
+                       view_.number("CharacterControl", "acceleration"),
+                       view_.number("CharacterControl", "decelaration"),
+                       view_.number("CharacterControl", "speedrun")};
 }
 
 void Bot::run() {
@@ -443,7 +424,7 @@ Vec3 Bot::aimPoint() const {
 // of its height, and whose curve stays on screen; false when there is none (`start` and `end` are then
 // the plain drag from the middle of the lower half).
 bool Bot::planDrag(Vec3 target, Vec2& start, Vec2& end) const {
-    float pn = std::max(1.0f, view_.number("CharacterControl", "ParaNormalize", 1));
+    float pn = std::max(1.0f, view_.number("CharacterControl", "ParaNormalize"));
     float pX = view_.number("BezierCurve", "pointposX");
     float pY = view_.number("BezierCurve", "pointposY");
     // The curve's end follows the drag: x = -pointposX - 5 d.x, y = pointposY + 5 d.y, with
@@ -473,7 +454,7 @@ bool Bot::curveOnScreen(Vec2 d) const {
     Vec3 b{d.x * -20 - pX, p1->position().y, p1->position().z};
     Vec3 c{-pX - d.x * 5, pY + d.y * 5, p2->position().z};
     const Screen& screen = view_.engine().screen();
-    int samples = std::max(1, static_cast<int>(view_.number("BezierCurve", "numPoints", 50)));
+    int samples = std::max(1, static_cast<int>(view_.number("BezierCurve", "numPoints")));
     for (int i = 1; i <= samples; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(samples), u = 1 - t;
         Vec3 s = camera->worldToScreenPoint(a * (u * u) + b * (2 * u * t) + c * (t * t), screen);

@@ -1,5 +1,7 @@
 #include "host/game_view.h"
 
+#include <stdexcept>
+
 #include "platform/core/registry.h"
 #include "platform/ui/rect_transform.h"
 
@@ -14,23 +16,28 @@ Component* GameView::instance(const std::string& className) const {
 }
 
 std::optional<Value> GameView::field(const std::string& className, const std::string& name) const {
+    const ClassInfo* cls = Registry::instance().find(className);
+    if (!cls) throw std::logic_error("the game has no class " + className);
+    const FieldInfo* f = cls->field(name);
+    if (!f) throw std::logic_error("the game's " + className + " has no field " + name);
     Component* c = instance(className);
     if (!c) return std::nullopt;
-    const FieldInfo* f = c->classInfo().field(name);
-    if (!f) return std::nullopt;
     return f->get(*c);
 }
 
-float GameView::number(const std::string& className, const std::string& name, float fallback) const {
+float GameView::number(const std::string& className, const std::string& name) const {
     auto v = field(className, name);
-    if (v && v->is<float>()) return v->asFloat();
-    if (v && v->is<int>()) return static_cast<float>(v->asInt());
-    return fallback;
+    if (!v) return 0;
+    if (v->is<float>()) return v->asFloat();
+    if (v->is<int>()) return static_cast<float>(v->asInt());
+    throw std::logic_error(className + "." + name + " is not a number");
 }
 
 bool GameView::flag(const std::string& className, const std::string& name) const {
     auto v = field(className, name);
-    return v && v->is<bool>() && v->asBool();
+    if (!v) return false;
+    if (!v->is<bool>()) throw std::logic_error(className + "." + name + " is not a flag");
+    return v->asBool();
 }
 
 GameObject* GameView::object(const std::string& className, const std::string& name) const {

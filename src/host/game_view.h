@@ -16,9 +16,12 @@ public:
 
     // The current instance of a class (its static instance where it has one, else the first active).
     Component* instance(const std::string& className) const;
-    // A registered field of that instance; nullopt when the class, instance or field is missing.
+    // A registered field of that instance; nullopt while the scene has no instance. A class or field
+    // the game does not register is a mistake of the reader's, not a state of the game: it raises
+    // std::logic_error naming it, as does a number or flag read from a field of another kind.
     std::optional<Value> field(const std::string& className, const std::string& name) const;
-    float number(const std::string& className, const std::string& name, float fallback = 0) const;
+    // A numeric field (0 while there is no instance) and a flag (false while there is none).
+    float number(const std::string& className, const std::string& name) const;
     bool flag(const std::string& className, const std::string& name) const;
     // The object a reference field names, or null.
     GameObject* object(const std::string& className, const std::string& name) const;

@@ -29,7 +29,6 @@ namespace {
 // 1422 units of run toward -z fill this share of the progress bar; the throwing round fills the rest.
 constexpr float kCourseLength = -1422;
 constexpr float kRunShareOfProgress = 0.7f;
-constexpr float kTopVelocity = 0.3f;
 constexpr float kKnockBackVelocity = -0.3f;
 constexpr float kDrainPerFrame = 0.02f;
 // Health is compared with this in double precision: a bar at single-precision 0.05 lies just above.

@@ -31,6 +31,9 @@ public:
     static rt::Ref<CharacterControl> characterControl;
     // Health level at which the running drain stops.
     static float finalHealth;
+    // The fastest any runner runs, in the units of `velocity`: the player, the opponent runner and the
+    // thrower, and the autoplay bot's forecast of the player.
+    static constexpr float kTopVelocity = 0.3f;
 
     // --- Run side ---
     rt::Ref<rt::Slider> sliderT;       // level progress, 0..1

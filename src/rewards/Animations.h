@@ -40,8 +40,10 @@ public:
     void RotateFullX();
     void RotateReverseX();
 
-private:
+    // How far one frame slides or turns the prop.
     float step() const { return speed * 0.1f; }
+
+private:
     // Moves one axis of the world position by `delta`; returns the value read back.
     float slide(float rt::Vec3::*axis, float delta);
     // Turns one world Euler angle by `delta`; returns the angle read back, in 0..360.

@@ -8,6 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "player/CharacterControl.h"
 
 rt::Ref<BotControl> BotControl::botControl;
 
@@ -30,7 +31,6 @@ RT_CLASS(BotControl) { BotControlRegistration::fill(cls); }
 
 namespace {
 
-constexpr float kTopSpeed = 0.3f;
 constexpr float kLookAhead = 40;
 
 bool shown(const rt::ObjectRef& panel) { return panel->activeInHierarchy(); }
@@ -69,10 +69,10 @@ void BotControl::LookAhead() {
     rt::RaycastHit hit;
     bool blocked = rt::raycast(self.position(), self.forward(), kLookAhead, &hit) && !passable(*hit.object);
     if (!blocked) {
-        if (velocity < kTopSpeed) {
+        if (velocity < CharacterControl::kTopVelocity) {
             velocity += rt::deltaTime() * acceleration;
-        } else if (velocity > kTopSpeed) {
-            velocity = kTopSpeed;
+        } else if (velocity > CharacterControl::kTopVelocity) {
+            velocity = CharacterControl::kTopVelocity;
         }
     } else {
         velocity = 0;

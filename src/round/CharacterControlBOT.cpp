@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/line_renderer.h"
+#include "player/CharacterControl.h"
 #include "round/BezierCurveBOT.h"
 
 rt::Ref<CharacterControlBOT> CharacterControlBOT::characterControlbot;
@@ -50,7 +51,6 @@ RT_CLASS(CharacterControlBOT) { CharacterControlBOTRegistration::fill(cls); }
 
 namespace {
 
-constexpr float kTopSpeed = 0.3f;
 constexpr float kThrowFieldOfView = 35;
 constexpr float kFlightForce = 1000;
 
@@ -111,10 +111,10 @@ void CharacterControlBOT::update() {
 
 void CharacterControlBOT::Run() {
     if (rt::input().pointerHeld()) {
-        if (velocity < kTopSpeed) {
+        if (velocity < CharacterControl::kTopVelocity) {
             velocity += rt::deltaTime() * acceleration;
-        } else if (velocity > kTopSpeed) {
-            velocity = kTopSpeed;
+        } else if (velocity > CharacterControl::kTopVelocity) {
+            velocity = CharacterControl::kTopVelocity;
         }
     } else if (velocity > 0) {
         velocity -= rt::deltaTime() * decelaration;
