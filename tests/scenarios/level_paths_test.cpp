@@ -2,6 +2,7 @@
 // on the way in, the run, the finish, throwing, winning, claiming, continuing, losing and replaying.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,10 @@
 using scenario::kMiss;
 using scenario::kRearm;
 using scenario::kRunToFinish;
+using scenario::throwAt;
 using support::panelBits;
 using support::runSim;
 using support::SimRun;
-using scenario::throwAt;
 
 namespace {
 
@@ -212,4 +213,28 @@ TEST(LevelPaths, RunningOutOfBallsShowsTheThrowingLosePanelAndReplayRebuildsTheL
     EXPECT_FLOAT_EQ(z(r.of("object")[0]), 152);
     EXPECT_FLOAT_EQ(r.of("slider")[0].at("value").get<float>(), 1.0f);
     EXPECT_EQ(r.of("log")[0].at("errors"), nlohmann::json::array());
+}
+
+// A hit is seen: the struck target flies off, and a flash shows where the ball struck, for a moment
+// only. A miss flashes nothing.
+TEST(LevelPaths, AStrikeFlashesWhereTheBallHitAndTheTargetFliesOff) {
+    std::vector<float> targets = targetsOf(0);
+    ASSERT_EQ(targets.size(), 1u);
+    std::string script =
+        std::string("pref int Level 0\n") + kRunToFinish + "frames 60\n" + kMiss +
+        "frames 70\ndump object HitFlash\n" + kRearm + throwAt(targets[0]) +
+        "until field Shooting.win = true max 200\ndump object HitFlash\ndump object Target0\n"
+        "frames 60\ndump object HitFlash\ndump object Target0\n";
+    SimRun r = runSim(script);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    auto objects = r.of("object");
+    ASSERT_EQ(objects.size(), 5u) << r.describe();
+    auto active = [&](size_t i) { return objects[i].at("object").at("active").get<bool>(); };
+    auto position = [&](size_t i) { return objects[i].at("object").at("position"); };
+    EXPECT_FALSE(active(0)) << "a miss flashes nothing";
+    EXPECT_TRUE(active(1)) << "the strike flashes";
+    EXPECT_LT(std::abs(position(1)[0].get<float>() - targets[0]), 20) << "where the ball struck";
+    EXPECT_FALSE(active(3)) << "the flash is gone a second later";
+    // Pushed away from the camera (along -z), off the stand.
+    EXPECT_LT(position(4)[2].get<float>(), position(2)[2].get<float>() - 20);
 }
