@@ -81,31 +81,11 @@ bool clearOf(const Box& way, float radius, const Box& reach) {
 
 uint64_t key(Id id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
 
-// A prop that slides back and forth by a fixed step a frame between two bounds on one axis.
-struct Slide {
-    int axis = -1; // 0 x, 1 y; -1 when the object does not slide
+// A value that goes back and forth by a fixed step a frame between two bounds, as a prop's slide
+// or swing does.
+struct Bounce {
     float lo = 0, hi = 0, step = 0;
     bool towardHigh = true;
-
-    static Slide of(const GameObject& o) {
-        Slide s;
-        const auto* anim = o.getComponent<Animations>();
-        if (!anim) return s;
-        const Vec3 first = anim->firstPos;
-        const float d = anim->distance;
-        s.step = anim->step();
-        // Each flag is false while the prop heads away from where it started.
-        if (anim->type == "updown") {
-            s = {1, first.y, first.y + d, s.step, !anim->upOrDown};
-        } else if (anim->type == "downup") {
-            s = {1, first.y - d, first.y, s.step, anim->downOrUp};
-        } else if (anim->type == "leftright") {
-            s = {0, first.x - d, first.x, s.step, anim->leftOrRight};
-        } else if (anim->type == "rightleft") {
-            s = {0, first.x, first.x + d, s.step, !anim->rightOrLeft};
-        }
-        return s;
-    }
 
     // One frame's step, turning in the frame a bound is reached or passed.
     float next(float v) {
@@ -120,14 +100,37 @@ struct Slide {
     }
 };
 
+// A prop that slides back and forth on one axis.
+struct Slide : Bounce {
+    int axis = -1; // 0 x, 1 y; -1 when the object does not slide
+
+    static Slide of(const GameObject& o) {
+        Slide s;
+        const auto* anim = o.getComponent<Animations>();
+        if (!anim) return s;
+        const Vec3 first = anim->firstPos;
+        const float d = anim->distance;
+        s.step = anim->step();
+        // Each flag is false while the prop heads away from where it started.
+        if (anim->type == "updown") {
+            s = {{first.y, first.y + d, s.step, !anim->upOrDown}, 1};
+        } else if (anim->type == "downup") {
+            s = {{first.y - d, first.y, s.step, anim->downOrUp}, 1};
+        } else if (anim->type == "leftright") {
+            s = {{first.x - d, first.x, s.step, anim->leftOrRight}, 0};
+        } else if (anim->type == "rightleft") {
+            s = {{first.x, first.x + d, s.step, !anim->rightOrLeft}, 0};
+        }
+        return s;
+    }
+};
+
 // A prop that swings about one world axis by a fixed step a frame between two angles (above its
 // starting angle by 2 and by `degree`), turning back in the frame a bound is reached; it carries its
 // children around it. The swing is read from the obstacle or the object it hangs from.
-struct Swing {
+struct Swing : Bounce {
     const GameObject* pivot = nullptr; // null when neither swings
     int axis = 0;                      // 0 x, 1 y, 2 z
-    float lo = 0, hi = 0, step = 0;
-    bool towardHigh = true;
 
     static Swing of(const GameObject& o) {
         static const char* const kTypes[] = {"rotatereversex", "rotatereversey", "rotatereversez"};
@@ -141,7 +144,7 @@ struct Swing {
                 if (anim->type != kTypes[a]) continue;
                 const Vec3 first = anim->firstRot;
                 float start = a == 0 ? first.x : a == 1 ? first.y : first.z;
-                s = {p, a, start + 2, start + anim->degree, anim->step(), anim->*kFlags[a]};
+                s = {{start + 2, start + anim->degree, anim->step(), anim->*kFlags[a]}, p, a};
             }
         }
         return s;
@@ -150,17 +153,6 @@ struct Swing {
     float angle() const {
         Vec3 e = pivot->eulerAngles();
         return axis == 0 ? e.x : axis == 1 ? e.y : e.z;
-    }
-    // One frame's step, as the prop takes it.
-    float next(float v) {
-        if (towardHigh) {
-            v += step;
-            if (v >= hi) towardHigh = false;
-        } else {
-            v -= step;
-            if (v <= lo) towardHigh = true;
-        }
-        return v;
     }
     Quat turnBy(float degrees) const {
         const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
