@@ -128,12 +128,22 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
     }
     if (what.rfind("Body", 0) == 0 || what == "TurnedIntoThePath")
         w().addComponent<rt::Rigidbody>(mover).useGravity = false;
+    // Carried upwards by the step between the rays, then put by code where it is met.
+    if (what == "BodyCarriedThenMovedIntoThePath") mover.getComponent<rt::Rigidbody>()->velocity = {0, 1, 0};
     frames(1);
     rt::RaycastHit hit;
     ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit));
     ASSERT_EQ(hit.object->name(), "Far");
 
     if (what == "MovedIntoThePath" || what == "BodyMovedIntoThePath") mover.setPosition({0, 0, -10});
+    if (what == "BodyCarriedThenMovedIntoThePath") {
+        frames(1);
+        mover.setPosition({0, 0, -10});
+    }
+    // Moved off the path's line along a diagonal: the ray passes just by its corner, or meets it.
+    if (what == "BodyMovedBesideThePathsCorner") mover.setPosition({1.05f, 1.05f, -10});
+    if (what == "BodyMovedOntoThePathsCorner") mover.setPosition({0.95f, 0.95f, -10});
+    if (what == "BodyMovedFarBesideThePathsCorner") mover.setPosition({1.5f, 1.5f, -10});
     if (what == "HolderMovedIntoThePath") holder.setPosition({-6, 0, 0});
     if (what == "TurnedIntoThePath") mover.setLocalEulerAngles({180, 0, 0});
     if (what == "Removed") {
@@ -164,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
                          ::testing::Values(PathCase{"MovedIntoThePath", "Mover"},
                                            PathCase{"HolderMovedIntoThePath", "Mover"},
                                            PathCase{"BodyMovedIntoThePath", "Mover"},
+                                           PathCase{"BodyCarriedThenMovedIntoThePath", "Mover"},
+                                           PathCase{"BodyMovedBesideThePathsCorner", "Far"},
+                                           PathCase{"BodyMovedOntoThePathsCorner", "Mover"},
+                                           PathCase{"BodyMovedFarBesideThePathsCorner", "Far"},
                                            PathCase{"TurnedIntoThePath", "Mover"}, PathCase{"Removed", ""},
                                            PathCase{"AddedInThePath", "Added"},
                                            PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},

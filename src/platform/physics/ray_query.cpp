@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -36,8 +37,11 @@ void RayIndex::clear() {
     boxes_.clear();
     made_.clear();
     loose_.clear();
+    culls_.clear();
     holders_.clear();
     looseHolders_.clear();
+    links_.clear();
+    stale_.clear();
     membership_ = ~uint64_t{0};
     demoted_ = 0;
     stepsSinceBuild_ = 0;
@@ -74,9 +78,8 @@ void RayIndex::build(PhysicsScene& scene) {
         const CachedShape& known = scene.cached(i);
         bool moved = known.made != 0 && known.placement != c->gameObject().placementVersion();
         if (c->attachedRigidbody() || moved) {
-            Loose& l = loose_.emplace_back(Loose{i, static_cast<uint32_t>(looseHolders_.size()), 0});
-            for (const GameObject* o = &c->gameObject(); o; o = o->parent()) looseHolders_.push_back({o, 0});
-            l.holders = static_cast<uint32_t>(looseHolders_.size()) - l.firstHolder;
+            loose_.push_back(Loose{i, &c->gameObject()});
+            culls_.emplace_back();
             demoted_ += !c->attachedRigidbody();
             continue;
         }
@@ -92,6 +95,7 @@ void RayIndex::build(PhysicsScene& scene) {
                                [](const Holder& a, const Holder& b) { return a.object == b.object; }),
                    holders_.end());
     for (Holder& h : holders_) h.version = h.object->ownTransformVersion();
+    linkHolders();
     stillAt_ = GameObject::newestTransformVersion();
     if (items_.empty()) return;
     nodes_.reserve(2 * items_.size());
@@ -140,59 +144,105 @@ void RayIndex::buildNode(uint32_t node, uint32_t first, uint32_t count) {
     buildNode(children + 1, first + half, count - half);
 }
 
-bool RayIndex::fresh(const PhysicsScene& scene, const Loose& l) const {
-    if (l.made == 0 || scene.cached(l.place).made != l.made) return false;
-    for (uint32_t k = l.firstHolder; k < l.firstHolder + l.holders; ++k)
-        if (looseHolders_[k].object->ownTransformVersion() != looseHolders_[k].version) return false;
-    return true;
+void RayIndex::linkHolders() {
+    std::vector<std::pair<const GameObject*, uint32_t>> hanging;
+    for (uint32_t k = 0; k < loose_.size(); ++k)
+        for (const GameObject* o = loose_[k].object; o; o = o->parent()) hanging.emplace_back(o, k);
+    std::stable_sort(hanging.begin(), hanging.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [object, k] : hanging) {
+        if (looseHolders_.empty() || looseHolders_.back().object != object)
+            looseHolders_.push_back(
+                {object, object->ownTransformVersion(), static_cast<uint32_t>(links_.size()), 0});
+        links_.push_back(k);
+        ++looseHolders_.back().links;
+    }
+    stale_.assign(loose_.size(), 0);
 }
 
-void RayIndex::refresh(PhysicsScene& scene, Loose& l, bool reshape) {
-    const GameObject& o = *looseHolders_[l.firstHolder].object;
+void RayIndex::findMoved() {
+    for (Holder& h : looseHolders_) {
+        uint64_t version = h.object->ownTransformVersion();
+        if (version == h.version) continue;
+        h.version = version;
+        for (uint32_t k = h.firstLink; k < h.firstLink + h.links; ++k) stale_[links_[k]] = 1;
+    }
+}
+
+bool RayIndex::Segment::near(Vec3 at, float room) const {
+    Vec3 to = at - origin;
+    float along = std::clamp(dot(to, direction), 0.0f, length);
+    return (to - direction * along).lengthSquared() <= room * room;
+}
+
+void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
+    Loose& l = loose_[k];
+    const GameObject& o = *l.object;
     if (reshape) scene.shapeOf(l.place, *scene.colliders()[l.place].get());
     const CachedShape& known = scene.cached(l.place);
     l.made = known.made;
-    l.bounds = l.cull = known.bounds;
+    l.bounds = culls_[k] = known.bounds;
     l.exact = true;
     l.scale = o.lossyScale();
+    l.inputs = known.inputs;
     Vec3 at = o.position();
     Vec3 far{std::max(std::abs(known.box.lo.x - at.x), std::abs(known.box.hi.x - at.x)),
              std::max(std::abs(known.box.lo.y - at.y), std::abs(known.box.hi.y - at.y)),
              std::max(std::abs(known.box.lo.z - at.z), std::abs(known.box.hi.z - at.z))};
     l.radius = far.length();
-    for (uint32_t k = l.firstHolder; k < l.firstHolder + l.holders; ++k)
-        looseHolders_[k].version = looseHolders_[k].object->ownTransformVersion();
 }
 
-void RayIndex::collect(PhysicsScene& scene, const Bounds& reach) {
+void RayIndex::follow(PhysicsScene& scene, uint32_t k) {
+    Loose& l = loose_[k];
+    const GameObject& o = *l.object;
+    const CachedShape& known = scene.cached(l.place);
+    if (known.made != 0 && known.placement == o.placementVersion()) {
+        // The step, or a ray, has worked out its shape where it now stands.
+        refresh(scene, k, false);
+        return;
+    }
+    bool sameFields =
+        l.made != 0 && (known.made == l.made || std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0);
+    if (!sameFields || !same(o.lossyScale(), l.scale)) {
+        refresh(scene, k, true);
+        return;
+    }
+    // Moved and turned as one piece since its reach was measured (by a ray, or where the step left
+    // it): still within that reach of where it now stands, with room for the rounding of its shape
+    // and of its box's padding.
+    l.at = o.position();
+    l.room = l.radius + kMovedSlack + kMovedScale * (maxAbs(l.at) + l.radius);
+    culls_[k] = {l.at - Vec3::one() * l.room, l.at + Vec3::one() * l.room};
+    l.exact = false;
+}
+
+void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment& ray) {
+    if (!loose_[k].exact) {
+        // A ray that passes by the ball of its reach cannot meet it: its shape is not worked out.
+        if (!ray.near(loose_[k].at, loose_[k].room)) return;
+        refresh(scene, k, true);
+    }
+    if (loose_[k].bounds.overlaps(reach)) candidates_.push_back(loose_[k].place);
+}
+
+void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& ray) {
     candidates_.clear();
     // While nothing has moved since the last ray and no step came between, every box found then holds.
     uint64_t newest = GameObject::newestTransformVersion();
     bool still = collectedAt_ == newest && !looseStepped_;
     collectedAt_ = newest;
     looseStepped_ = false;
-    for (Loose& l : loose_) {
-        if (!still && !fresh(scene, l)) {
-            // Its own object comes first among its holders.
-            const GameObject& o = *looseHolders_[l.firstHolder].object;
-            const CachedShape& known = scene.cached(l.place);
-            if (known.made != 0 && known.placement == o.placementVersion()) {
-                // The step, or a ray, has worked out its shape where it now stands.
-                refresh(scene, l, false);
-            } else if (l.made != 0 && scene.cached(l.place).made == l.made && same(o.lossyScale(), l.scale)) {
-                // Moved and turned as one piece: still within its reach of where it now stands, with
-                // room for the rounding of its shape and of its box's padding.
-                Vec3 at = o.position();
-                float room = l.radius + kMovedSlack + kMovedScale * (maxAbs(at) + l.radius);
-                l.cull = {at - Vec3::one() * room, at + Vec3::one() * room};
-                l.exact = false;
-            } else {
-                refresh(scene, l, true);
-            }
+    if (still) {
+        for (uint32_t k = 0; k < culls_.size(); ++k)
+            if (culls_[k].overlaps(reach)) take(scene, k, reach, ray);
+    } else {
+        findMoved();
+        for (uint32_t k = 0; k < loose_.size(); ++k) {
+            const Loose& l = loose_[k];
+            if (stale_[k] || l.made == 0 || scene.cached(l.place).made != l.made) follow(scene, k);
+            stale_[k] = 0;
+            if (culls_[k].overlaps(reach)) take(scene, k, reach, ray);
         }
-        if (!l.cull.overlaps(reach)) continue;
-        if (!l.exact) refresh(scene, l, true);
-        if (l.bounds.overlaps(reach)) candidates_.push_back(l.place);
     }
     if (!nodes_.empty()) {
         stack_.assign(1, 0);
@@ -224,7 +274,7 @@ bool RayIndex::cast(PhysicsScene& scene, World& world, Vec3 origin, Vec3 directi
     Bounds reach =
         paddedForRays({{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
                        {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}});
-    collect(scene, reach);
+    collect(scene, reach, {origin, dir, maxDistance});
     float best = -1;
     const std::vector<Ref<Collider>>& colliders = scene.colliders();
     for (uint32_t i : candidates_) {

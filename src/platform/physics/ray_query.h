@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/shape.h"
 
 namespace rt {
@@ -36,33 +37,49 @@ private:
     struct Holder {
         const GameObject* object;
         uint64_t version; // its own transform version when last seen
+        // For a loose collider's holder: the loose colliders hanging on it, in links_.
+        uint32_t firstLink = 0, links = 0;
     };
     // A collider of a body, or one moved by code, with the box it had when its holders last stood
     // where they stand.
     struct Loose {
         uint32_t place;
-        uint32_t firstHolder, holders; // in looseHolders_
-        uint64_t made = 0;             // the shape the box belongs to; 0 until it is worked out
+        const GameObject* object;
+        uint64_t made = 0; // the shape the box belongs to; 0 until it is worked out
         Bounds bounds{};
-        // How far the shape reaches from its object's position at this scale, however it is turned.
+        // How far the shape reaches from its object's position at this scale and with these fields,
+        // however it is turned.
         float radius = 0;
         Vec3 scale{};
-        // What a ray's box is tried against: the box itself, or while the box is out of date, a box
-        // around the reach.
-        Bounds cull{};
+        Collider::ShapeInputs inputs{};
+        // Whether its entry in culls_ is `bounds`, or a box around the ball of its reach about `at`.
         bool exact = false;
+        Vec3 at{};
+        float room = 0;
+    };
+    struct Segment {
+        Vec3 origin, direction; // a unit direction
+        float length;
+        // Whether it passes within `room` of `at`.
+        bool near(Vec3 at, float room) const;
     };
 
     // Whether the tree still holds every standing collider where it stands.
     bool current(const PhysicsScene& scene);
     void build(PhysicsScene& scene);
     void buildNode(uint32_t node, uint32_t first, uint32_t count);
-    // Whether the loose collider's box is still its own.
-    bool fresh(const PhysicsScene& scene, const Loose& l) const;
+    // Finds the objects each loose collider's placement hangs on.
+    void linkHolders();
+    // Marks the loose colliders one of whose holders moved since the last look.
+    void findMoved();
     // Takes the loose collider's shape and box where it stands, working the shape out when asked to.
-    void refresh(PhysicsScene& scene, Loose& l, bool reshape);
+    void refresh(PhysicsScene& scene, uint32_t k, bool reshape);
+    // Puts the loose collider's cull box where its holders now stand.
+    void follow(PhysicsScene& scene, uint32_t k);
+    // Makes the loose collider a candidate when its own box meets the ray's.
+    void take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment& ray);
     // The colliders the ray's box may meet, in the scene's order.
-    void collect(PhysicsScene& scene, const Bounds& reach);
+    void collect(PhysicsScene& scene, const Bounds& reach, const Segment& ray);
 
     // The tree of the standing colliders.
     std::vector<Node> nodes_;
@@ -76,9 +93,14 @@ private:
     bool stepped_ = false;
 
     std::vector<Loose> loose_;
-    std::vector<Holder> looseHolders_;
-    int demoted_ = 0;          // loose colliders without a body
-    uint64_t collectedAt_ = 0; // the newest transform version at the last ray
+    // What a ray's box is tried against, parallel to loose_: kept apart so that a ray while nothing
+    // moves reads only these.
+    std::vector<Bounds> culls_;
+    std::vector<Holder> looseHolders_; // each object once, however many loose colliders hang on it
+    std::vector<uint32_t> links_;      // places in loose_, holder by holder
+    std::vector<uint8_t> stale_;       // parallel to loose_: a holder moved since its box was put
+    int demoted_ = 0;                  // loose colliders without a body
+    uint64_t collectedAt_ = 0;         // the newest transform version at the last ray
     bool looseStepped_ = false;
     int stepsSinceBuild_ = 0;
 
