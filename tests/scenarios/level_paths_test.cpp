@@ -154,20 +154,18 @@ TEST(LevelPaths, ClaimPaysOnceAndContinueBuildsTheNextLevelWithAFreshRunner) {
                          "frames 300\ndump panels\ndump log\n";
     SimRun r = runSim(script);
     ASSERT_EQ(r.status, 0) << r.describe();
-    auto labels = r.of("label");
-    ASSERT_EQ(labels.size(), 4u) << r.describe();
-    const int offered = std::stoi(text(labels[0]));
+    const int offered = std::stoi(text(r.dump("label Canvas/WinScreen/Amount")));
     EXPECT_GT(offered, 0);
     auto prefs = r.of("prefs");
     EXPECT_EQ(pref(prefs[0], "totalCoinKey"), offered) << "two presses, one payment";
-    EXPECT_EQ(text(labels[1]), std::to_string(offered));
+    EXPECT_EQ(text(r.dump("label Canvas/TopBar/Coins")), std::to_string(offered));
     // Continue: the next template and level number, and the second press skipped nothing.
     EXPECT_EQ(pref(prefs[1], "Level"), 1);
     EXPECT_EQ(pref(prefs[1], "LevelText"), 2);
     EXPECT_EQ(pref(prefs[1], "totalCoinKey"), offered);
     EXPECT_EQ(panelBits(r.of("panels")[0]), kPlay);
-    EXPECT_EQ(text(labels[2]), "2");
-    EXPECT_EQ(text(labels[3]), "Balls : 5");
+    EXPECT_EQ(text(r.dump("label Canvas/PlayScreen/LevelText")), "2");
+    EXPECT_EQ(text(r.dump("label Canvas/PlayScreen/BallsText")), "Balls : 5");
     // The runner came back to the start without meeting the course on the way.
     EXPECT_FLOAT_EQ(z(r.of("object")[0]), 152);
     EXPECT_FLOAT_EQ(r.of("slider")[0].at("value").get<float>(), 1.0f);
@@ -194,9 +192,8 @@ TEST(LevelPaths, RunningOutOfBallsShowsTheThrowingLosePanelAndReplayRebuildsTheL
               "dump slider Canvas/PlayScreen/Health\ndump log\n";
     SimRun r = runSim(script);
     ASSERT_EQ(r.status, 0) << r.describe();
-    auto labels = r.of("label");
-    ASSERT_EQ(labels.size(), 4u) << r.describe();
-    EXPECT_EQ(text(labels[0]), "Balls : 0");
+    const std::string balls = "label Canvas/PlayScreen/BallsText";
+    EXPECT_EQ(text(r.dump(balls, 0)), "Balls : 0");
     auto panels = r.of("panels");
     EXPECT_EQ(panelBits(panels[0]), kPlay) << "not yet";
     EXPECT_EQ(panelBits(panels[1]), kLose2);
@@ -207,9 +204,9 @@ TEST(LevelPaths, RunningOutOfBallsShowsTheThrowingLosePanelAndReplayRebuildsTheL
     EXPECT_EQ(pref(prefs[1], "Level"), 0);
     EXPECT_EQ(pref(prefs[1], "LevelText"), 1);
     EXPECT_EQ(r.of("tag")[0].at("objects").size(), 1u);
-    EXPECT_EQ(text(labels[1]), "Balls : 5");
-    EXPECT_EQ(text(labels[2]), "Hits : 0");
-    EXPECT_EQ(text(labels[3]), "1");
+    EXPECT_EQ(text(r.dump(balls, 1)), "Balls : 5");
+    EXPECT_EQ(text(r.dump("label Canvas/PlayScreen/HitsText")), "Hits : 0");
+    EXPECT_EQ(text(r.dump("label Canvas/PlayScreen/LevelText")), "1");
     EXPECT_FLOAT_EQ(z(r.of("object")[0]), 152);
     EXPECT_FLOAT_EQ(r.of("slider")[0].at("value").get<float>(), 1.0f);
     EXPECT_EQ(r.of("log")[0].at("errors"), nlohmann::json::array());

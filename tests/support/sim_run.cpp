@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace support {
 namespace {
@@ -66,6 +67,14 @@ std::vector<const Dump*> SimRun::named(const std::string& name) const {
     for (const Dump& d : dumps)
         if (d.name == name) found.push_back(&d);
     return found;
+}
+
+const nlohmann::json& SimRun::dump(const std::string& name, size_t nth) const {
+    const std::vector<const Dump*> lines = named(name);
+    if (nth >= lines.size())
+        throw std::out_of_range("`dump " + name + "` printed no line " + std::to_string(nth + 1) + "\n" +
+                                describe());
+    return lines[nth]->json;
 }
 
 std::string SimRun::describe() const {

@@ -38,6 +38,9 @@ struct SimRun {
     std::vector<nlohmann::json> of(const std::string& what) const;
     // The lines printed by `dump NAME`, in order.
     std::vector<const Dump*> named(const std::string& name) const;
+    // The n-th line `dump NAME` printed; raises std::out_of_range, saying what was printed, when there
+    // is none.
+    const nlohmann::json& dump(const std::string& name, size_t nth = 0) const;
     std::string describe() const;
 };
 
