@@ -12,9 +12,9 @@
 #include "throw_script.h"
 
 using scenario::kRunToFinish;
+using scenario::throwAt;
 using support::runSim;
 using support::SimRun;
-using scenario::throwAt;
 
 namespace {
 
