@@ -7,6 +7,7 @@
 #include "platform/ui/sprite_sheet.h"
 #include "platform/ui/text_label.h"
 #include "render/ad_overlay.h"
+#include "render/fit_hint.h"
 #include "render/notice_overlay.h"
 #include "render/picture_atlas.h"
 #include "render/text_layout.h"
@@ -93,6 +94,7 @@ void collectUi(const World& world, const PointerState& pointer, UiBatch& out) {
     out.clear();
     const SpriteSheet* sheet = world.findObjectOfType<SpriteSheet>();
     for (const GameObject* root : world.roots()) walk(*root, 1, pointer, sheet, out);
+    addFitHint(world, out);
     addAdverts(out, world.screen());
     addNotice(out);
 }

@@ -20,7 +20,9 @@ TEST(Screen, TheCanvasFitsTheReferenceLayoutAndTheSafeAreaKeepsClearOfInsets) {
     const CanvasCase cases[] = {
         {"reference", {1080, 1920}, 1, {0, 0, 1080, 1920}, {0, 0, 1080, 1920}},
         {"tall phone", {1080, 2400}, 1, {0, 0, 1080, 2400}, {0, 0, 1080, 2400}},
-        {"landscape", {1920, 1080}, 0.5625f, {0, 0, 3413.33f, 1920}, {0, 0, 3413.33f, 1920}},
+        // Landscape: the short side holds 1440 canvas pixels, not the whole 1920 of the layout.
+        {"landscape", {1920, 1080}, 0.75f, {0, 0, 2560, 1440}, {0, 0, 2560, 1440}},
+        {"portal frame", {907, 510}, 0.354167f, {0, 0, 2560.94f, 1440}, {0, 0, 2560.94f, 1440}},
         {"tablet", {1536, 2048}, 1.06667f, {0, 0, 1440, 1920}, {0, 0, 1440, 1920}},
         // A notch at the top and a home bar at the bottom, in screen pixels (3 per canvas pixel).
         {"notched",

@@ -67,12 +67,12 @@ struct PointerCase {
 
 TEST(Render, PointersMapOntoTheCanvasOfTheWholeSurface) {
     const PointerCase cases[] = {
-        {540, 960, {0, 960}, {0, 0}},             // bottom-left corner
-        {540, 960, {540, 0}, {1080, 1920}},       // top-right corner
-        {540, 960, {270, 480}, {540, 960}},       // centre
-        {1920, 1080, {960, 540}, {1706.7f, 960}}, // centre of a wide window: the canvas is wider
-        {1920, 1080, {0, 1080}, {0, 0}},          // its corner: no bars
-        {1080, 2400, {540, 0}, {540, 2400}},      // a tall phone's top edge: the canvas is taller
+        {540, 960, {0, 960}, {0, 0}},          // bottom-left corner
+        {540, 960, {540, 0}, {1080, 1920}},    // top-right corner
+        {540, 960, {270, 480}, {540, 960}},    // centre
+        {1920, 1080, {960, 540}, {1280, 720}}, // centre of a wide window: the canvas is wider
+        {1920, 1080, {0, 1080}, {0, 0}},       // its corner: no bars
+        {1080, 2400, {540, 0}, {540, 2400}},   // a tall phone's top edge: the canvas is taller
     };
     for (const PointerCase& c : cases) {
         Vec2 p = surfaceToCanvas(c.pointer, Screen{c.width, c.height});

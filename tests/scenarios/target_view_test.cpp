@@ -26,7 +26,8 @@ const char* const kCounters[] = {"LevelText", "Progress", "ProgressText",    "Ba
 
 TEST_P(TargetsInView, EveryTargetStandsInThePlayArea) {
     const ScreenCase c = GetParam();
-    const float scale = std::min(c.width / 1080.0f, c.height / 1920.0f);
+    const float scale = std::max(std::min(c.width / 1080.0f, c.height / 1920.0f),
+                                 static_cast<float>(std::min(c.width, c.height)) / 1440.0f);
     const float shortSide = static_cast<float>(std::min(c.width, c.height));
     for (int level = 0; level < kTemplates; ++level) {
         std::string script = "pref int Level " + std::to_string(level) + "\npref int LevelText " +

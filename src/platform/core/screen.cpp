@@ -6,7 +6,12 @@ namespace rt {
 
 float Screen::scale() const {
     if (width <= 0 || height <= 0) return 1;
-    return std::min(static_cast<float>(width) / kCanvasWidth, static_cast<float>(height) / kCanvasHeight);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // A short landscape screen (a portal's frame, a phone turned on its side) would shrink the whole
+    // portrait layout to its height, and its buttons below a finger's size: the short side holds at
+    // least kShortSide canvas pixels instead. The counters and the throw fit in that; a taller panel
+    // asks for the screen to be turned.
+    return std::max(std::min(w / kCanvasWidth, h / kCanvasHeight), std::min(w, h) / kShortSide);
 }
 
 Rect Screen::canvas() const {

@@ -1,8 +1,10 @@
 // The screen the game is shown on and the interface canvas laid over it.
 //
 // The interface is laid out on a canvas of logical pixels that keeps the 1080 x 1920 portrait layout
-// whole on any screen: the canvas is scaled so that a 1080 x 1920 box fits the screen, and it spreads
-// to the screen's shape, so a tall phone gets a taller canvas and a landscape window a wider one.
+// whole on portrait screens: the canvas is scaled so that a 1080 x 1920 box fits the screen, and it
+// spreads to the screen's shape, so a tall phone gets a taller canvas and a landscape window a wider
+// one. A landscape screen's short side spans at most 1440 canvas pixels, so its buttons stay big
+// enough to tap; a panel taller than that does not fit there (see the renderer's fit hint).
 // Elements anchored to the canvas edges follow the screen's edges; the layout itself stays inside
 // the safe area, clear of notches and rounded corners. Touch positions reach the game in canvas
 // pixels (origin bottom-left, y up), so a gesture means the same on every screen.
@@ -14,6 +16,8 @@ namespace rt {
 
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
+// The most canvas pixels a screen's short side spans: on a landscape screen the canvas is this tall.
+inline constexpr float kShortSide = 1440;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0; // lower-left corner and size
