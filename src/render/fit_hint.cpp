@@ -12,9 +12,11 @@ bool cutOff(const GameObject& o, const Rect& canvas) {
     if (!o.activeSelf()) return false;
     if (auto* layout = o.getComponent<RectTransform>()) {
         const bool content = o.getComponent<Button>() || o.getComponent<Text>();
+        // A label's box may reach a little past the edge beyond its letters: only a button or label
+        // whose middle is off the screen is cut off.
         const Rect r = layout->rect();
-        // A pixel of slack, for rounding at the edges.
-        if (content && (r.y < canvas.y - 1 || r.y + r.height > canvas.y + canvas.height + 1)) return true;
+        const float middle = r.y + r.height / 2;
+        if (content && (middle < canvas.y || middle > canvas.y + canvas.height)) return true;
     }
     for (size_t i = 0; i < o.childCount(); ++i)
         if (cutOff(o.child(i), canvas)) return true;

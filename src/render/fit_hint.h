@@ -8,7 +8,7 @@
 
 namespace rt::render {
 
-// Whether a shown button or label of `world`'s interface reaches past the canvas's top or bottom.
+// Whether a shown button or label of `world`'s interface has its middle past the canvas's top or bottom.
 bool interfaceCutOff(const World& world);
 
 // Draws the hint when the interface is cut off.

@@ -7,8 +7,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite_sheet.h"
+#include "render/fit_hint.h"
 #include "render/picture_atlas.h"
 #include "render/text_layout.h"
 #include "render/ui_collect.h"
@@ -192,3 +194,28 @@ TEST(Render, ImagesAreDrawnAsTheSceneSpriteSheetSays) {
 }
 
 } // namespace
+
+// A button whose middle lies past the screen's top or bottom edge asks for the screen to be turned; a
+// panel that fits does not. The Play button sits 600 interface pixels above the middle: inside the
+// portrait canvas, past the top of a short landscape one (1440 tall, so 720 above the middle is the
+// edge) once moved up another 200.
+TEST_F(Interface, APanelThatDoesNotFitTheScreenAsksForItToBeTurned) {
+    auto* play = at("Canvas/Panel/Play").getComponent<RectTransform>();
+    play->anchoredPosition = {0, 600};
+    const struct {
+        Screen screen;
+        float up;
+        bool hint;
+    } cases[] = {
+        {{1080, 1920}, 0, false},
+        {{907, 510}, 0, false},
+        {{907, 510}, 200, true},
+        {{1080, 1920}, 200, false},
+    };
+    for (const auto& c : cases) {
+        engine.setScreen(c.screen);
+        play->anchoredPosition = {0, 600 + c.up};
+        EXPECT_EQ(interfaceCutOff(engine.world()), c.hint)
+            << c.screen.width << "x" << c.screen.height << " +" << c.up;
+    }
+}

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                "content: scenes/level.json is not valid JSON"},
         Damage{"unknown_class", "scenes/level.json",
                [](std::string t) { return t.replace(t.find("\"Shooting\""), 10, "\"Shootin\""); },
-               "scenes/level.json: objects[7] (Ball).components[4]: unknown class \"Shootin\""},
+               "scenes/level.json: objects[7] (Ball).components[5]: unknown class \"Shootin\""},
         Damage{"bad_template", "levels/level01.json", [](std::string t) { return t.substr(0, 40); },
                "levels/level01.json: not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -130,13 +130,16 @@ def aim_curve():
 def ball():
     # Drawn at the size of its collider (5 across the unit sphere's radius 0.5, scaled by 10); a flash
     # marks where it strikes a target.
-    return obj("Ball", pos=[PLAYER_X, 150, FINISH_Z - 10], scale=[10, 10, 10],
+    return obj("Ball", obj("Trail", comps=[comp("LineRenderer", material="AimActive", width=4,
+                                                  color=[1, 1, 1, 0.5])]),
+               pos=[PLAYER_X, 150, FINISH_Z - 10], scale=[10, 10, 10],
                comps=[comp("MeshRenderer", mesh="Sphere", material="Ball"),
                       comp("SphereCollider", radius=0.5),
                       # Light, so the push after its flight carries it on past the targets (where it
                       # comes to rest below them) instead of leaving it among them.
                       rigidbody(mass=0.2, gravity=True, drag=1),
                       comp("ContactFlash", flash=ref("HitFlash"), tags=["Obstacle", "MobileObstacle", "HangingObstacle"]),
+                      comp("Trail", line=ref("Ball/Trail")),
                       comp("Shooting", sliderT=ref("Canvas/PlayScreen/Progress"),
                            sliderText=ref("Canvas/PlayScreen/ProgressText"), player=ref("Player"),
                            ballsText=ref("Canvas/PlayScreen/BallsText"), hitsText=ref("Canvas/PlayScreen/HitsText")),
