@@ -100,7 +100,7 @@ const only = async (page) => {
 // The mean time between frames and the counts per frame over the coming `seconds` on `page`.
 const measure = async (page) => {
   await only(page);
-  const now = () => ({ ...window.__measure, at: performance.now(), steps: window.runtoss ? window.runtoss.steps() : 0 });
+  const now = () => ({ ...window.__measure, at: performance.now(), steps: window.runtoss && window.runtoss.steps ? window.runtoss.steps() : 0 });
   const before = await page.evaluate(now);
   await page.waitForTimeout(seconds * 1000);
   const after = await page.evaluate(now);
