@@ -3,7 +3,8 @@
 // frames during a run and during a throw against a page that only clears a canvas of the same size
 // and kind each frame. The browser is let run frames as fast as it can, so the time between frames
 // is what one costs, and the share of it spent in the page's script (the game's steps and its drawing
-// calls) is timed apart. Also counted per frame: game steps, WebGL calls, uniform location look-ups,
+// calls) is timed apart. Each is measured three times over and the fastest kept, as a busy machine
+// slows any of them at any moment. Also counted per frame: game steps, WebGL calls, uniform location look-ups,
 // uniform sets and buffer uploads. Run after scripts/build-web:
 //   node web/measure-frame.mjs [BUILD_DIR] [SECONDS] [DENSITY]
 // DENSITY (device pixels to a CSS pixel, 3 unless given) compares other screens.
@@ -77,30 +78,16 @@ const context = await browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: density, isMobile: true, hasTouch: true,
 });
 await context.addInitScript(instrument);
-const game = await context.newPage();
-const clearPage = await context.newPage();
-const touch = await context.newCDPSession(game);
+const page = await context.newPage();
+const touch = await context.newCDPSession(page);
 const finger = (type, x, y) =>
   touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-const wait = (fn, arg) => game.waitForFunction(fn, arg, { timeout: 180000, polling: 100 });
+const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 180000, polling: 100 });
 
-// Only the page measured runs: the other is frozen, so the two never share the machine.
-const sessions = new Map();
-const lifecycle = async (page, state) => {
-  if (!sessions.has(page)) sessions.set(page, await context.newCDPSession(page));
-  await sessions.get(page).send('Page.setWebLifecycleState', { state });
-};
-const only = async (page) => {
-  for (const other of [game, clearPage]) if (other !== page) await lifecycle(other, 'frozen');
-  await lifecycle(page, 'active');
-  await page.bringToFront();
-  await page.waitForTimeout(300);
-};
-
-// The mean time between frames and the counts per frame over the coming `seconds` on `page`.
-const measure = async (page) => {
-  await only(page);
-  const now = () => ({ ...window.__measure, at: performance.now(), steps: window.runtoss && window.runtoss.steps ? window.runtoss.steps() : 0 });
+// The mean time between frames and the counts per frame over the coming `seconds`.
+const measure = async () => {
+  const now = () => ({ ...window.__measure, at: performance.now(),
+    steps: window.runtoss && window.runtoss.steps ? window.runtoss.steps() : 0 });
   const before = await page.evaluate(now);
   await page.waitForTimeout(seconds * 1000);
   const after = await page.evaluate(now);
@@ -109,44 +96,41 @@ const measure = async (page) => {
   return { frames, frame: (after.at - before.at) / frames, script: per('script'), lookups: per('lookups'),
     uniforms: per('uniforms'), uploads: per('uploads'), calls: per('calls'), steps: per('steps') };
 };
-const show = (label, r) =>
-  console.log(`${label.padEnd(12)} ${String(r.frames).padStart(4)} frames, ${r.frame.toFixed(1)} ms a frame ` +
-    `(script ${r.script.toFixed(1)} ms, ${r.steps.toFixed(2)} game steps); a frame: ` +
-    `${r.calls.toFixed(0)} WebGL calls, ${r.lookups.toFixed(1)} uniform look-ups, ` +
-    `${r.uniforms.toFixed(1)} uniform sets, ${r.uploads.toFixed(1)} buffer uploads`);
-// A busy machine slows either page at any moment: the two take turns, three times over, and each
-// ratio is of their fastest turns.
-const compare = async (label) => {
-  let best, clear;
+// A busy machine slows a page at any moment: each is measured three times and the fastest kept.
+const fastest = async (label) => {
+  let best;
   for (let round = 0; round < 3; ++round) {
-    const c = await measure(clearPage);
-    const g = await measure(game);
-    show('clear only', c);
-    show(label, g);
-    if (!clear || c.frame < clear.frame) clear = c;
-    if (!best || g.frame < best.frame) best = g;
+    const r = await measure();
+    console.log(`${label.padEnd(12)} ${String(r.frames).padStart(4)} frames, ${r.frame.toFixed(1)} ms a frame ` +
+      `(script ${r.script.toFixed(1)} ms, ${r.steps.toFixed(2)} game steps); a frame: ` +
+      `${r.calls.toFixed(0)} WebGL calls, ${r.lookups.toFixed(1)} uniform look-ups, ` +
+      `${r.uniforms.toFixed(1)} uniform sets, ${r.uploads.toFixed(1)} buffer uploads`);
+    if (!best || r.frame < best.frame) best = r;
   }
-  console.log(`${label}: a frame costs ${(best.frame / clear.frame).toFixed(1)} x the clear-only page ` +
-    `(${best.frame.toFixed(1)} ms against ${clear.frame.toFixed(1)} ms)`);
+  return best;
 };
 
-await clearPage.setContent(clearOnly);
-await game.goto(`http://127.0.0.1:${server.address().port}/`, { timeout: 180000 });
-await only(game);
+await page.setContent(clearOnly);
+await page.waitForTimeout(500);
+const clear = await fastest('clear only');
+
+await page.goto(`http://127.0.0.1:${server.address().port}/`, { timeout: 180000 });
 await wait(() => window.Module && Module.calledRun && window.runtoss.frames() > 0);
 await wait(() => window.runtoss.scene() === 'gLevelScene' && window.runtoss.dump('panels').panels.startScreen);
-console.log(`canvas ${await game.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width} x ${c.height}`; })}`);
-await game.evaluate(() => window.runtoss.run('click Canvas/StartScreen/Start'));
+console.log(`canvas ${await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width} x ${c.height}`; })}`);
+await page.evaluate(() => window.runtoss.run('click Canvas/StartScreen/Start'));
 await wait(() => window.runtoss.dump('panels').panels.playScreen);
 await finger('touchStart', 195, 600);
-await compare('run');
-await only(game);
-const finish = (await game.evaluate(() => window.runtoss.dump('tag Finish'))).objects.find((o) => o.path === 'Level/Finish').position;
-await game.evaluate((f) => window.runtoss.run(`place Player ${f[0]} 119.6 ${f[2] + 30}`), finish);
+const run = await fastest('run');
+const finish = (await page.evaluate(() => window.runtoss.dump('tag Finish'))).objects.find((o) => o.path === 'Level/Finish').position;
+await page.evaluate((f) => window.runtoss.run(`place Player ${f[0]} 119.6 ${f[2] + 30}`), finish);
 await wait(() => window.runtoss.dump('component CharacterControl').component.allowShooting === true);
 await finger('touchEnd', 0, 0);
 await finger('touchStart', 195, 500);
-await compare('throw');
+const aim = await fastest('throw');
 await finger('touchEnd', 0, 0);
+for (const [label, r] of [['run', run], ['throw', aim]])
+  console.log(`${label}: a frame costs ${(r.frame / clear.frame).toFixed(1)} x the clear-only page ` +
+    `(${r.frame.toFixed(1)} ms against ${clear.frame.toFixed(1)} ms)`);
 await browser.close();
 server.close();
