@@ -1,6 +1,52 @@
 #include "render/shaders.h"
 
+#include <cstddef>
+
 namespace rt::render::shaders {
+
+namespace {
+
+// A source as the graphics driver reads it: the comments and indentation kept here for its readers
+// are left out at compile time, so they are not downloaded with the browser build. GLSL has no string
+// literals, so every "//" starts a comment. Counted once, then written into an array of its own size.
+template <std::size_t N> consteval std::size_t compactInto(const char (&glsl)[N], char* out) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < N;) {
+        while (glsl[i] == ' ') ++i; // indentation
+        std::size_t end = i;
+        while (end + 1 < N && glsl[end] != '\n') ++end;
+        std::size_t last = end;
+        for (std::size_t k = i; k + 1 < end; ++k)
+            if (glsl[k] == '/' && glsl[k + 1] == '/') {
+                last = k;
+                break;
+            }
+        while (last > i && glsl[last - 1] == ' ') --last;
+        for (std::size_t k = i; k < last; ++k, ++at)
+            if (out) out[at] = glsl[k];
+        if (last > i && end + 1 < N) { // blank and comment-only lines go
+            if (out) out[at] = '\n';
+            ++at;
+        }
+        i = end + 1;
+    }
+    return at;
+}
+
+template <std::size_t M> struct Source { char text[M]{}; };
+
+template <std::size_t M, std::size_t N> consteval Source<M> compact(const char (&glsl)[N]) {
+    Source<M> out;
+    compactInto(glsl, out.text);
+    return out;
+}
+
+// Defines the source NAME from the GLSL text that follows.
+#define RT_GLSL_SOURCE(name, ...)                                                                            \
+    constexpr auto name##Source = compact<compactInto(__VA_ARGS__, nullptr) + 1>(__VA_ARGS__);               \
+    const char* const name = name##Source.text
+
+} // namespace
 
 #define RT_GLSL_HEADER "#version 300 es\nprecision highp float;\n"
 
@@ -14,7 +60,7 @@ namespace rt::render::shaders {
     "  return mix(color, uFogColor, 1.0 - exp(-d * d));\n"                                                   \
     "}\n"
 
-const char* const kMeshVertex = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kMeshVertex, RT_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -37,9 +83,9 @@ void main() {
   vShading = int(iExtra.w + 0.5);
   gl_Position = uViewProjection * world;
 }
-)";
+)");
 
-const char* const kMeshFragment = RT_GLSL_HEADER RT_GLSL_FOG R"(
+RT_GLSL_SOURCE(kMeshFragment, RT_GLSL_HEADER RT_GLSL_FOG R"(
 uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -82,9 +128,9 @@ void main() {
   vec3 color = base * (ambient + diffuse * uLightColor) + specular * uLightColor;
   outColor = vec4(fogged(color, vWorld), alpha);
 }
-)";
+)");
 
-const char* const kSkyVertex = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kSkyVertex, RT_GLSL_HEADER R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -105,15 +151,15 @@ void main() {
   vColor = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
   gl_Position = vec4(p, 1.0, 1.0);
 }
-)";
+)");
 
-const char* const kSkyFragment = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kSkyFragment, RT_GLSL_HEADER R"(
 in vec3 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
-)";
+)");
 
-const char* const kStretchVertex = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kStretchVertex, RT_GLSL_HEADER R"(
 out vec2 vUv;
 void main() {
   // One triangle that covers the viewport.
@@ -121,16 +167,16 @@ void main() {
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
-)";
+)");
 
-const char* const kStretchFragment = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kStretchFragment, RT_GLSL_HEADER R"(
 uniform sampler2D uPicture;
 in vec2 vUv;
 out vec4 outColor;
 void main() { outColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
-)";
+)");
 
-const char* const kBlobVertex = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kBlobVertex, RT_GLSL_HEADER R"(
 layout(location = 0) in vec2 aCorner; // -1..1
 layout(location = 1) in vec4 iBlob;   // centre xyz, radius
 layout(location = 2) in float iAlpha;
@@ -143,9 +189,9 @@ void main() {
   vec3 world = iBlob.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iBlob.w;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
-)";
+)");
 
-const char* const kBlobFragment = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kBlobFragment, RT_GLSL_HEADER R"(
 in vec2 vCorner;
 in float vAlpha;
 out vec4 outColor;
@@ -154,9 +200,9 @@ void main() {
   float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, r));
   outColor = vec4(0.0, 0.0, 0.05, a);
 }
-)";
+)");
 
-const char* const kFlatVertex = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kFlatVertex, RT_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -167,16 +213,16 @@ void main() {
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
-)";
+)");
 
-const char* const kFlatFragment = RT_GLSL_HEADER RT_GLSL_FOG R"(
+RT_GLSL_SOURCE(kFlatFragment, RT_GLSL_HEADER RT_GLSL_FOG R"(
 in vec3 vWorld;
 in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(fogged(vColor.rgb, vWorld), vColor.a); }
-)";
+)");
 
-const char* const kUiVertex = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kUiVertex, RT_GLSL_HEADER R"(
 layout(location = 0) in vec2 aPosition; // reference pixels
 layout(location = 1) in vec2 aLocal;    // position inside the shape, pixels from its centre
 layout(location = 2) in vec4 aColor;
@@ -194,9 +240,9 @@ void main() {
   vUv = aUv;
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
-)";
+)");
 
-const char* const kUiFragment = RT_GLSL_HEADER R"(
+RT_GLSL_SOURCE(kUiFragment, RT_GLSL_HEADER R"(
 uniform sampler2D uGlyphs;
 uniform sampler2D uPictures;
 uniform float uPixel; // reference pixels per surface pixel, for edge smoothing
@@ -279,6 +325,6 @@ void main() {
   float a = 1.0 - smoothstep(-aa, aa, d);
   outColor = vec4(vColor.rgb, vColor.a * a);
 }
-)";
+)");
 
 } // namespace rt::render::shaders
