@@ -24,6 +24,12 @@ Bounds merged(const Bounds& a, const Bounds& b) {
             {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y), std::max(a.hi.z, b.hi.z)}};
 }
 
+// Whether the boxes meet, asking first along x: the course's lanes lie side by side along x and most
+// rays run along them, so most boxes are told apart by that alone.
+bool meets(const Bounds& a, const Bounds& b) {
+    return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.overlaps(b);
+}
+
 // Twice the centre along `axis`.
 float centre(const Bounds& b, int axis) {
     return axis == 0 ? b.lo.x + b.hi.x : axis == 1 ? b.lo.y + b.hi.y : b.lo.z + b.hi.z;
@@ -234,14 +240,14 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& 
     looseStepped_ = false;
     if (still) {
         for (uint32_t k = 0; k < culls_.size(); ++k)
-            if (culls_[k].overlaps(reach)) take(scene, k, reach, ray);
+            if (meets(culls_[k], reach)) take(scene, k, reach, ray);
     } else {
         findMoved();
         for (uint32_t k = 0; k < loose_.size(); ++k) {
             const Loose& l = loose_[k];
             if (stale_[k] || l.made == 0 || scene.cached(l.place).made != l.made) follow(scene, k);
             stale_[k] = 0;
-            if (culls_[k].overlaps(reach)) take(scene, k, reach, ray);
+            if (meets(culls_[k], reach)) take(scene, k, reach, ray);
         }
     }
     if (!nodes_.empty()) {
@@ -249,14 +255,14 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& 
         while (!stack_.empty()) {
             const Node& n = nodes_[stack_.back()];
             stack_.pop_back();
-            if (!n.box.overlaps(reach)) continue;
+            if (!meets(n.box, reach)) continue;
             if (n.count == 0) {
                 stack_.push_back(n.first);
                 stack_.push_back(n.first + 1);
                 continue;
             }
             for (uint32_t k = n.first; k < n.first + n.count; ++k)
-                if (boxes_[k].overlaps(reach)) candidates_.push_back(items_[k]);
+                if (meets(boxes_[k], reach)) candidates_.push_back(items_[k]);
         }
     }
     std::sort(candidates_.begin(), candidates_.end());
