@@ -26,9 +26,7 @@ Bounds merged(const Bounds& a, const Bounds& b) {
 
 // Whether the boxes meet, asking first along x: the course's lanes lie side by side along x and most
 // rays run along them, so most boxes are told apart by that alone.
-bool meets(const Bounds& a, const Bounds& b) {
-    return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.overlaps(b);
-}
+bool meets(const Bounds& a, const Bounds& b) { return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.overlaps(b); }
 
 // Twice the centre along `axis`.
 float centre(const Bounds& b, int axis) {
