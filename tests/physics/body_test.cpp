@@ -15,6 +15,25 @@ TEST_F(Physics, FreeFallForOneSecondMatchesGravity) {
     EXPECT_NEAR(100 - b.position().y, 4.905f, 0.1f);
 }
 
+TEST_F(Physics, GravityScaleMultipliesTheFallOfItsBodyAlone) {
+    struct Case {
+        float scale;
+        float speed; // after one second
+    };
+    float x = 0;
+    for (Case c : {Case{0, 0}, Case{0.5f, -9.81f * 0.5f}, Case{30, -9.81f * 30}}) {
+        SCOPED_TRACE(c.scale);
+        // Far apart, so neither meets the bodies of the cases before.
+        auto& scaled = ball("Scaled", {x, 1000, 0}, 0.5f);
+        auto& plain = ball("Plain", {x + 50, 1000, 0}, 0.5f);
+        x += 100;
+        body(scaled).gravityScale = c.scale;
+        frames(50);
+        EXPECT_NEAR(body(scaled).velocity.y, c.speed, 1e-3f * std::max(1.0f, c.scale));
+        EXPECT_NEAR(body(plain).velocity.y, -9.81f, 1e-3f);
+    }
+}
+
 TEST_F(Physics, KinematicBodiesIgnoreGravityAndForcesUntilSwitched) {
     auto& b = ball("Ball", {0, 10, 0}, 0.5f);
     body(b).isKinematic = true;

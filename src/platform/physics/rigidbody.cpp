@@ -13,6 +13,7 @@ RT_CLASS(Rigidbody) {
     cls.field("drag", &Rigidbody::drag);
     cls.field("angularDrag", &Rigidbody::angularDrag);
     cls.field("useGravity", &Rigidbody::useGravity);
+    cls.field("gravityScale", &Rigidbody::gravityScale);
     cls.field("isKinematic", &Rigidbody::isKinematic);
     cls.field("freezeRotation", &Rigidbody::freezeRotation);
     cls.field("velocity", &Rigidbody::velocity);

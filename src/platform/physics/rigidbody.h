@@ -21,6 +21,7 @@ public:
     float drag = 0; // per second, slows the velocity
     float angularDrag = 0.05f;
     bool useGravity = true;
+    float gravityScale = 1;   // times the world's gravity, for bodies that should fall faster or slower
     bool isKinematic = false; // moved only by code; pushes others, is never pushed
     bool freezeRotation = false;
     Vec3 velocity{};        // world units per second

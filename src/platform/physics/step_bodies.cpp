@@ -126,7 +126,7 @@ void StepBodies::stopBeyondTheWorld(Rigidbody& b, Vec3 p) {
 
 void StepBodies::accelerate(Rigidbody& b, float dt) {
     Vec3 dv = b.sim_.force * dt;
-    if (b.useGravity) dv += kGravity * dt;
+    if (b.useGravity) dv += kGravity * (b.gravityScale * dt);
     b.velocity = (b.velocity + dv) * (1 / (1 + std::max(0.0f, b.drag) * dt));
     b.angularVelocity =
         (b.angularVelocity + b.sim_.torque * dt) * (1 / (1 + std::max(0.0f, b.angularDrag) * dt));
