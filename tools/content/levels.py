@@ -115,6 +115,7 @@ TARGET_X = 0.0
 STAND_SLOTS = [-50.0, -20.0, 20.0, 50.0]  # standing targets, on the stand, clear of the middle where a tap aims
 HANG_SLOTS = [-30.0, 30.0]                # hanging targets, above them
 RAILS = [(-25.0, 30.0), (55.0, 30.0)]     # (start x, travel): each rail slides left and back on its own stretch
+TARGET_GRAVITY_SCALE, TARGET_DRAG = 32.0, 0.3
 STANDING_Y, MOVING_Y, HANGING_Y = FLOOR_TOP + 15, FLOOR_TOP + 60, FLOOR_TOP + 105
 
 
@@ -122,8 +123,10 @@ def target(kind, i, x, y, z):
     tag = {"o": "Obstacle", "m": "MobileObstacle", "h": "HangingObstacle"}[kind]
     # A struck target is pushed along its own right axis (hanging ones backward): turned a quarter, the
     # standing and moving ones fly away from the camera too, off the back of the stand and clear of
-    # their neighbours. A little drag, so they fly and fall within about a second at the world's gravity.
-    body = rigidbody(mass=1, gravity=(kind == "o"), drag=1 if kind != "h" else 0.2)
+    # their neighbours. The world is big (a runner stands 38 units tall), so a target falls at many
+    # times the world's gravity, with little drag: a struck hanging one flies back and comes down on the
+    # ground below the stand, some 150 units, in about a second, and a standing one arcs off the stand.
+    body = rigidbody(mass=1, gravity=(kind == "o"), drag=TARGET_DRAG, gravity_scale=TARGET_GRAVITY_SCALE)
     euler = [0, 90, 0] if kind != "h" else None
     return box(f"Target{i}", [x, y, z], [16, 30, 16], tag=tag, material="Target", body=body, euler=euler)
 

@@ -59,9 +59,11 @@ def trigger(name, pos, size, tag):
                comps=[comp("BoxCollider", size=[1, 1, 1], isTrigger=True, ignoreRaycast=True)])
 
 
-def rigidbody(mass=1.0, gravity=True, kinematic=False, freeze=False, drag=0.0):
-    return comp("Rigidbody", mass=mass, useGravity=gravity, isKinematic=kinematic, freezeRotation=freeze,
-                drag=drag)
+def rigidbody(mass=1.0, gravity=True, kinematic=False, freeze=False, drag=0.0, gravity_scale=None):
+    fields = dict(mass=mass, useGravity=gravity, isKinematic=kinematic, freezeRotation=freeze, drag=drag)
+    if gravity_scale is not None:
+        fields["gravityScale"] = gravity_scale
+    return comp("Rigidbody", **fields)
 
 
 # --- UI pieces ---------------------------------------------------------------------------------
