@@ -26,6 +26,7 @@ const std::string kPath = "data/runtoss/prefs.txt";
 
 // Saves at once, and never retries on its own: every save a test sees is one it asked for.
 const rt::FilePrefsOptions kOptions{std::chrono::milliseconds(0), std::chrono::hours(1)};
+const rt::FilePrefsOptions kHeldUntilFlushed{std::chrono::hours(1), std::chrono::hours(1)};
 
 PrefValue intValue(int i) { return {PrefType::Int, i, 0.0f}; }
 
@@ -151,7 +152,10 @@ TEST(FileStore, AFailedSaveKeepsTheLastCommittedFileLogsOnceAndRecovers) {
                                      (persistent ? " every time" : " once");
             FakeFileSystem fs;
             fs.put(kPath, rt::formatPrefsText(kOld));
-            auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+            // The writer holds every change until it is flushed, so the save the fault meets is the
+            // flush's own: a writer that ran first would have used up a one-time fault, and the flush's
+            // retry would then succeed.
+            auto store = rt::makeFilePrefs(kPath, fs, kHeldUntilFlushed);
             fs.fail(fault.op, fault.error, persistent);
             store->setInt("totalCoinKey", 75);
             EXPECT_FALSE(store->flush()) << name;
