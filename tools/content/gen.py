@@ -453,37 +453,57 @@ def loading_scene():
     ]}
 
 
+# The home scene's panels fit a frame 1080 wide and 1440 tall, the most a short landscape screen shows
+# (its short side spans 1440 interface pixels), with every button at least 130 tall: some 46 px at
+# 907 x 510. Titles hang from the top edge and the back buttons stand on the bottom one, so on a tall
+# phone they move out to its edges and the rest stays in the middle.
+TOP_EDGE, BOTTOM_EDGE = (0.5, 1.0), (0.5, 0.0)
+HOME_BUTTON_H = 130
+
+
 def shop_items(prefix, pictures, prices, with_use):
     items = []
     for i, picture in enumerate(pictures):
-        x, y = -300 + 300 * (i % 3), 200 - 420 * (i // 3)
-        kids = [image("Back", 0, 60, 220, 220, "Tile", color=(1, 1, 1, 0.18)), image("Picture", 0, 60, 200, 200, picture),
-                label("Price", 0, -80, str(prices[i]), size=48)]
-        kids.append(button("Buy", 0, -150, 220, 90, "BUY", [bind(f"Canvas/{prefix}", "NewShopManager" if with_use
-                                                                  else "ShopManager", "buy", i)], size=44))
+        x, y = -300 + 300 * (i % 3), 150 - 380 * (i // 3)
+        kids = [image("Back", 0, 105, 170, 170, "Tile", color=(1, 1, 1, 0.18)), image("Picture", 0, 105, 150, 150, picture),
+                label("Price", 0, 0, str(prices[i]), size=44, w=240, h=60)]
+        kids.append(button("Buy", 0, -90, 220, HOME_BUTTON_H, "BUY", [bind(f"Canvas/{prefix}", "NewShopManager"
+                                                                           if with_use else "ShopManager", "buy", i)],
+                           size=48))
         if with_use:
-            kids.append(button("Use", 0, -150, 220, 90, "USE",
-                               [bind(f"Canvas/{prefix}", "NewShopManager", "use", i)], size=44, active=False))
-        items.append(obj(f"Item{i}", *kids, comps=[rect(x, y, 260, 400)]))
+            kids.append(button("Use", 0, -90, 220, HOME_BUTTON_H, "USE",
+                               [bind(f"Canvas/{prefix}", "NewShopManager", "use", i)], size=48, active=False))
+        items.append(obj(f"Item{i}", *kids, comps=[rect(x, y, 260, 360)]))
     return items
+
+
+def shop_header(title):
+    return [label("Title", 0, -110, title, size=110, anchor=TOP_EDGE),
+            image("MainBack", 0, 455, 200, 200, "Tile", color=(1, 1, 1, 0.18))]
+
+
+def back_button(panel_name):
+    return button("Back", 0, 130, 400, HOME_BUTTON_H, "BACK", [show("Canvas/Home"), hide(f"Canvas/{panel_name}")],
+                  anchor=BOTTOM_EDGE)
 
 
 def home_panel():
     return panel("Home",
-                 label("Title", 0, 640, "RUNTOSS", size=150),
+                 label("Title", 0, -200, "RUNTOSS", size=150, h=160, anchor=TOP_EDGE),
                  button("Play", 0, 100, 600, 170, "PLAY", [bind("Canvas", "SceneLink", "Load")],
                         color=(0.25, 0.75, 0.35, 1)),
-                 button("ShopButton", -260, -200, 400, 130, "SHOP", [show("Canvas/Shop"), hide("Canvas/Home")]),
-                 button("SkinsButton", 260, -200, 400, 130, "SKINS", [show("Canvas/Skins"), hide("Canvas/Home")]),
+                 button("ShopButton", -260, -200, 400, HOME_BUTTON_H + 10, "SHOP",
+                        [show("Canvas/Shop"), hide("Canvas/Home")]),
+                 button("SkinsButton", 260, -200, 400, HOME_BUTTON_H + 10, "SKINS",
+                        [show("Canvas/Skins"), hide("Canvas/Home")]),
                  active=True, color=(0.1, 0.12, 0.2, 1))
 
 
 def shop_panel():
-    p = panel("Shop", label("Title", 0, 800, "SHOP", size=110), image("MainBack", 0, 560, 290, 290, "Tile", color=(1, 1, 1, 0.18)),
-              image("Main", 0, 560, 260, 260, BALLS[0][0]),
+    p = panel("Shop", *shop_header("SHOP"), image("Main", 0, 455, 180, 180, BALLS[0][0]),
               *shop_items("Shop", [n for n, _ in BALLS], [100, 150, 250], False),
-              obj("Bought", label("Text", 0, 0, "BOUGHT!", size=80), active=False, comps=[rect(0, -600, 600, 120)]),
-              button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Shop")]))
+              obj("Bought", label("Text", 0, 0, "BOUGHT!", size=80), active=False, comps=[rect(0, -230, 600, 120)]),
+              back_button("Shop"))
     p["components"].append(comp(
         "ShopManager", mainCustomImage=ref("Canvas/Shop/Main"), boughtScreen=ref("Canvas/Shop/Bought"),
         totalCoin=ref("Canvas/TopBar/Coins"),
@@ -496,10 +516,9 @@ def shop_panel():
 
 def skins_panel():
     prices = [100, 200, 300, 400, 500, 750]
-    p = panel("Skins", label("Title", 0, 800, "SKINS", size=110), image("MainBack", 0, 560, 290, 290, "Tile", color=(1, 1, 1, 0.18)),
-              image("Main", 0, 560, 260, 260, "Skin0"),
+    p = panel("Skins", *shop_header("SKINS"), image("Main", 0, 455, 180, 180, "Skin0"),
               *shop_items("Skins", [f"Skin{i}" for i in range(6)], prices, True),
-              button("Back", 0, -820, 400, 120, "BACK", [show("Canvas/Home"), hide("Canvas/Skins")]))
+              back_button("Skins"))
     p["components"].append(comp(
         "NewShopManager", mainCustomImage=ref("Canvas/Skins/Main"), totalCoin=ref("Canvas/TopBar/Coins"),
         customImages=[ref(f"Canvas/Skins/Item{i}/Picture") for i in range(6)],
