@@ -247,6 +247,9 @@ def sound(cue):
 
 # Anchored to the middle of the screen's top edge: y counts down from it.
 TOP = (0.5, 1)
+# The wallet hangs from the top right corner, so on a wide screen it keeps to that corner instead of
+# standing over the title in the middle.
+TOP_RIGHT = (1, 1)
 
 
 def stretched(element):
@@ -394,7 +397,7 @@ def canvas():
                          color=(0.25, 0.75, 0.35, 1)))
     loading = panel("LoadingScreen", label("Title", 0, 0, "LOADING", size=96), color=(0.1, 0.1, 0.15, 1))
     top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"),
-              label("Coins", 440, 880, "0", size=56, w=200), comps=[rect(0, -960, 10, 10, TOP)])
+              label("Coins", 440, 880, "0", size=56, w=200), comps=[rect(-540, -960, 10, 10, TOP_RIGHT)])
     # The gift bar's keeper stays awake while the win panel is hidden: the winning hit reaches it.
     gift = obj("GiftBarKeeper", comps=[
         rect(0, -120, 720, 80), comp("Image", sprite="Panel", color=[0, 0, 0, 0]),
@@ -530,7 +533,7 @@ def skins_panel():
 
 def home_scene():
     top = obj("TopBar", image("CoinIcon", 330, 880, 70, 70, "Coin"), label("Coins", 440, 880, "0", size=56, w=200),
-              comps=[rect(0, -960, 10, 10, TOP)])
+              comps=[rect(-540, -960, 10, 10, TOP_RIGHT)])
     return {"scene": "UIFullScene", "objects": [
         obj("Main Camera", tag="MainCamera", pos=[0, 1, -10], comps=[comp("Camera")]),
         obj("Canvas", home_panel(), shop_panel(), skins_panel(), top,
