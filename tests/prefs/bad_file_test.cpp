@@ -18,6 +18,7 @@
 #include "platform/prefs/prefs_text.h"
 
 #include "fake_file_system.h"
+#include "store_values.h"
 #include "temp_dir.h"
 
 namespace {
@@ -26,12 +27,11 @@ using rt::PrefMap;
 using rt::PrefType;
 using rt::PrefValue;
 using rt::test::FakeFileSystem;
+using rt::test::intValue;
+using rt::test::kSaveAtOnce;
 using rt::test::Op;
 
 const std::string kPath = "data/prefs.txt";
-const rt::FilePrefsOptions kOptions{std::chrono::milliseconds(0), std::chrono::hours(1)};
-
-PrefValue intValue(int i) { return {PrefType::Int, i, 0.0f}; }
 
 std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -75,7 +75,7 @@ TEST(PrefsBadFile, IsKeptAsideWhileTheGoodValuesPlayOnAndAreSaved) {
         FakeFileSystem fs;
         fs.put(kPath, bad.bytes);
         rt::takeKeptLog();
-        auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+        auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
         EXPECT_EQ(warningsLogged(), 1u) << bad.name;
         EXPECT_EQ(store->entries(), bad.kept) << bad.name;
         // The damaged file is kept byte for byte for whoever wants to look at it.
@@ -97,7 +97,7 @@ TEST(PrefsBadFile, EarlierDamagedCopiesAreNeverOverwritten) {
     FakeFileSystem fs;
     fs.put(kPath + ".damaged-1", "first");
     fs.put(kPath, "second");
-    auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+    auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
     EXPECT_EQ(fs.contents(kPath + ".damaged-1"), "first");
     EXPECT_EQ(fs.contents(kPath + ".damaged-2"), "second");
     rt::takeKeptLog();
@@ -111,7 +111,7 @@ TEST(PrefsBadFile, AFileThatCannotBeReadIsLeftAloneAndTheGamePlaysOnFromMemory) 
         fs.put(kPath, kGood);
         fs.fail(Op::Read, error, false);
         rt::takeKeptLog();
-        auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+        auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
         const std::vector<rt::LogLine> log = rt::takeKeptLog();
         ASSERT_EQ(log.size(), 1u) << std::strerror(error);
         EXPECT_NE(log[0].text.find("can't read or save progress"), std::string::npos) << log[0].text;
@@ -136,7 +136,7 @@ TEST(PrefsBadFile, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
     fs.fail(Op::Link, EPERM, true);
     fs.fail(Op::Rename, EACCES, true);
     rt::takeKeptLog();
-    auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+    auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
     const std::vector<rt::LogLine> log = rt::takeKeptLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].level, rt::LogLevel::Error);

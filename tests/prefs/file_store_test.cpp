@@ -13,6 +13,7 @@
 #include "platform/prefs/prefs_text.h"
 
 #include "fake_file_system.h"
+#include "store_values.h"
 
 namespace {
 
@@ -20,15 +21,13 @@ using rt::PrefMap;
 using rt::PrefType;
 using rt::PrefValue;
 using rt::test::FakeFileSystem;
+using rt::test::intValue;
+using rt::test::kSaveAtOnce;
 using rt::test::Op;
 
 const std::string kPath = "data/runtoss/prefs.txt";
 
-// Saves at once, and never retries on its own: every save a test sees is one it asked for.
-const rt::FilePrefsOptions kOptions{std::chrono::milliseconds(0), std::chrono::hours(1)};
 const rt::FilePrefsOptions kHeldUntilFlushed{std::chrono::hours(1), std::chrono::hours(1)};
-
-PrefValue intValue(int i) { return {PrefType::Int, i, 0.0f}; }
 
 const PrefMap kOld{{"Level", intValue(3)}, {"totalCoinKey", intValue(40)}};
 const PrefMap kNew{{"Level", intValue(3)}, {"totalCoinKey", intValue(75)}};
@@ -94,7 +93,7 @@ std::vector<std::string> powerCutProblems(bool dropSync, bool dropDirectorySync)
         bool saved = false;
         std::unique_ptr<FakeFileSystem> disk;
         {
-            auto store = rt::makeFilePrefs(kPath, ops, kOptions);
+            auto store = rt::makeFilePrefs(kPath, ops, kSaveAtOnce);
             fs.haltAfter(steps);
             store->setInt("totalCoinKey", 75);
             saved = store->flush();
@@ -195,7 +194,7 @@ TEST(FileStore, ChangesThatCouldNeverBeSavedAreLoggedWhenTheStoreCloses) {
     FakeFileSystem fs;
     fs.put(kPath, rt::formatPrefsText(kOld));
     {
-        auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+        auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
         fs.fail(Op::Write, ENOSPC, true);
         store->setInt("totalCoinKey", 75);
         EXPECT_FALSE(store->flush());
@@ -224,7 +223,7 @@ TEST(FileStore, SavesHappenOnTheWriterThreadOnly) {
     rt::setLogEcho(false);
     FakeFileSystem fs;
     {
-        auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+        auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
         store->setInt("totalCoinKey", 5);
         EXPECT_TRUE(store->flush());
         store->setInt("totalCoinKey", 10);

@@ -14,6 +14,7 @@
 #include "platform/prefs/prefs_text.h"
 
 #include "fake_file_system.h"
+#include "store_values.h"
 
 namespace {
 
@@ -21,12 +22,11 @@ using rt::PrefMap;
 using rt::PrefType;
 using rt::PrefValue;
 using rt::test::FakeFileSystem;
+using rt::test::intValue;
+using rt::test::kSaveAtOnce;
 using rt::test::Op;
 
 const std::string kPath = "data/prefs.txt";
-const rt::FilePrefsOptions kOptions{std::chrono::milliseconds(0), std::chrono::hours(1)};
-
-PrefValue intValue(int i) { return {PrefType::Int, i, 0.0f}; }
 
 // Three good lines around one that is not.
 const std::string kDamaged = "runtoss-prefs 1\nint\tLevel\t7\nint\ttotalCoinKey\t1250\nint\tGi\x01\xff\n"
@@ -61,7 +61,7 @@ TEST(PrefsRepair, AStopAtAnyStepOfARepairLosesNoGoodLineAndKeepsTheDamagedBytes)
         fs.haltAfter(after);
         std::unique_ptr<FakeFileSystem> killed, cut;
         {
-            auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+            auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
             killed = fs.afterKill();
             cut = fs.afterPowerCut();
         }
@@ -90,7 +90,7 @@ TEST(PrefsRepair, AFullDiskLeavesTheDamagedFileWithItsGoodLinesAndSavesNothing) 
         fs.put(kPath, kDamaged);
         fs.fail(op, op == Op::Create || op == Op::Write ? ENOSPC : EIO, true);
         rt::takeKeptLog();
-        auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+        auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
         EXPECT_EQ(store->entries(), kGoodLines);
         const std::vector<rt::LogLine> log = rt::takeKeptLog();
         ASSERT_EQ(log.size(), 1u);
@@ -112,7 +112,7 @@ TEST(PrefsRepair, ARepairThatCouldNotBeRenamedIsSavedLater) {
     fs.put(kPath, kDamaged);
     // The first rename is the repaired copy's; the writer's own save goes through.
     fs.fail(Op::Rename, EIO, false);
-    auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+    auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
     EXPECT_EQ(fs.contents(kPath + ".damaged-1"), kDamaged);
     const rt::ParsedPrefs onDisk = rt::parsePrefsText(fs.contents(kPath).value_or(""));
     EXPECT_EQ(onDisk.badLines, 0u);
@@ -157,7 +157,7 @@ TEST(PrefsRepair, ARepairedCopyThatDoesNotReadBackStopsSaving) {
     fs.put(kPath, kDamaged);
     Forgetful ops(fs);
     rt::takeKeptLog();
-    auto store = rt::makeFilePrefs(kPath, ops, kOptions);
+    auto store = rt::makeFilePrefs(kPath, ops, kSaveAtOnce);
     const std::vector<rt::LogLine> log = rt::takeKeptLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].text.find("does not read back"), std::string::npos) << log[0].text;
@@ -175,7 +175,7 @@ TEST(PrefsRepair, TemporaryFilesOfStoppedWritersAreRemovedAtTheNextStart) {
     for (const std::string& name : kept) fs.put(name, "x");
     fs.put(kPath, rt::formatPrefsText(kGoodLines));
     for (const char* left : {".tmp", ".tmp-123-4", ".damaged-2.tmp-123-5"}) fs.put(kPath + left, "partial");
-    auto store = rt::makeFilePrefs(kPath, fs, kOptions);
+    auto store = rt::makeFilePrefs(kPath, fs, kSaveAtOnce);
     EXPECT_EQ(store->entries(), kGoodLines);
     EXPECT_EQ(fs.names(), kept);
     EXPECT_TRUE(rt::takeKeptLog().empty());

@@ -10,11 +10,14 @@
 #include "platform/prefs/hex_float.h"
 #include "platform/prefs/prefs_text.h"
 
+#include "store_values.h"
+
 namespace {
 
 using rt::PrefMap;
 using rt::PrefType;
 using rt::PrefValue;
+using rt::test::intValue;
 
 std::uint32_t bits(float f) {
     std::uint32_t b;
@@ -28,7 +31,6 @@ float fromBits(std::uint32_t b) {
     return f;
 }
 
-PrefValue intValue(int i) { return {PrefType::Int, i, 0.0f}; }
 PrefValue floatValue(float f) { return {PrefType::Float, 0, f}; }
 
 TEST(HexFloat, WritesTheCanonicalFormAndReadsItBack) {

@@ -5,17 +5,9 @@
 // falls back to localStorage and says so once. Needs `scripts/build-web` first.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import { startServer } from '../../web/serve.mjs';
+import { launch } from './support.mjs';
 
-const repo = fileURLToPath(new URL('../..', import.meta.url));
-const out = `${repo}/build/web/out`;
-const { chromium } = await import(`${repo}/web/node_modules/playwright-core/index.mjs`);
-
-let server, browser, url;
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+let game, browser, url;
 
 // The fake bridge, in the page before the game's code. `__answer` is what the next advert answers
 // ('never' leaves its promise unsettled); the storage is the test's own, asynchronous, and survives
@@ -76,18 +68,12 @@ async function openGame({ throwingStorage = false, saves = new Map() } = {}) {
 }
 
 before(async () => {
-  assert.ok(existsSync(`${out}/runtoss.wasm`), 'no browser build: run scripts/build-web');
-  server = await startServer(out, 0);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
+  game = await launch();
+  ({ browser, url } = game);
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await game?.close();
 });
 
 test('moments over a level won and a level lost, and the adverts the bridge shows', async () => {

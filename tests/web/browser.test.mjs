@@ -5,26 +5,9 @@
 // skips. Run: node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import { startServer } from '../../web/serve.mjs';
+import { launch, phonePage } from './support.mjs';
 
-const repo = fileURLToPath(new URL('../..', import.meta.url));
-const out = `${repo}/build/web/out`;
-const { chromium } = await import(`${repo}/web/node_modules/playwright-core/index.mjs`);
-
-let server, browser, page, touch, url;
-const problems = [];
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('Chromium is not on PATH: run scripts/setup');
-}
+let game, browser, page, touch, url, problems;
 
 // Interface-canvas point (y up) to CSS pixels of the page: the picture fills the whole canvas.
 async function cssPoint(x, y) {
@@ -49,23 +32,15 @@ async function open() {
 }
 
 before(async () => {
-  assert.ok(existsSync(`${out}/runtoss.wasm`), 'no browser build: run scripts/build-web');
-  server = await startServer(out, 0);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
-  page = await context.newPage();
-  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-  page.on('pageerror', (e) => problems.push(String(e)));
+  game = await launch();
+  ({ browser, url } = game);
+  let context;
+  ({ context, page, problems } = await phonePage(browser));
   touch = await context.newCDPSession(page);
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await game?.close();
 });
 
 test('loads without errors and the loading bar leads into the level', async () => {
