@@ -55,4 +55,15 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::s
     return p;
 }
 
+void useSolidState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    // Triangles wind outward by the right-hand rule, which the left-handed view sees clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+}
+
 } // namespace rt::render

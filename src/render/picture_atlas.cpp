@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "render/character.h"
+#include "render/gl_program.h"
 #include "render/mat4.h"
 #include "render/materials.h"
 
@@ -107,13 +108,7 @@ void PictureAtlas::prepare(const SpriteSheet* sheet, DrawInstances draw, void* c
         glViewport(0, 0, kColumns * kTile, kRows * kTile);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
+        useSolidState();
         PictureScene picture;
         for (size_t i = 0; i < wanted.size() && i < static_cast<size_t>(kCapacity); ++i) {
             if (!pictureScene(wanted[i], picture)) continue;

@@ -245,14 +245,7 @@ void Renderer::drawScene() {
     Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
     setSceneUniforms(meshProgram_, meshAt_, viewProjection);
     glUniform1f(meshTimeAt_, static_cast<float>(time_));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    // Triangles wind outward by the right-hand rule, which the left-handed view sees clockwise.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+    useSolidState();
     drawInstances(scene_.opaque, opaqueInstances_, false);
     // The sky only where the opaque world left the far plane showing, under what is see-through.
     glDepthMask(GL_FALSE);
