@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/prefs/prefs.h"
+#include "play_until.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ std::unique_ptr<rt::Engine> levelScene() {
     rt::host::GameOptions options;
     options.firstScene = "gLevelScene";
     return rt::host::makeGameEngine(options);
-}
-
-// Lets the bot play until `ready` holds, so the measured frames are the phase asked for.
-template <class Ready> bool playUntil(rt::Engine& engine, rt::host::Bot& bot, Ready ready, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (ready()) return true;
-        bot.act();
-        engine.frame(1.0 / 60);
-    }
-    return false;
 }
 
 void BM_RunFrame(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "host/shot_context.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "play_until.h"
 #include "render/gl.h"
 #include "render/render_system.h"
 
@@ -45,16 +46,6 @@ Drawn levelScene(benchmark::State& state) {
     }
     renderer->setSurfaceSize(kWidth, kHeight);
     return d;
-}
-
-// Lets the bot play until `ready` holds, so the measured frames are the phase asked for.
-template <class Ready> bool playUntil(rt::Engine& engine, rt::host::Bot& bot, Ready ready, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (ready()) return true;
-        bot.act();
-        engine.frame(1.0 / 60);
-    }
-    return false;
 }
 
 template <class Ready> void drawnFrames(benchmark::State& state, Ready ready, int maxFrames) {
