@@ -290,15 +290,17 @@ def play_screen():
 
 
 def win_screen():
+    # Kept within 1200 of the canvas's height, so on a landscape screen (1440 tall) the last button
+    # stays above the advert banner.
     return panel("WinScreen",
-                 label("Title", 0, 620, "LEVEL COMPLETE", size=96),
-                 image("StarAnim", 0, 380, 300, 300, "StarCoin"),
-                 image("StarFX", 0, 380, 420, 420, "GlowCircle", color=[1, 0.9, 0.3, 0.35]),
-                 label("Amount", 0, 160, "50", size=110),
+                 label("Title", 0, 560, "LEVEL COMPLETE", size=96),
+                 image("StarAnim", 0, 370, 240, 240, "StarCoin"),
+                 image("StarFX", 0, 370, 340, 340, "GlowCircle", color=[1, 0.9, 0.3, 0.35]),
+                 label("Amount", 0, 180, "50", size=110),
                  # The coin panel: shown by the claim, it carries the amount being paid while it counts.
                  obj("CoinPanel", image("Icon", -110, 0, 64, 64, "Coin"),
                      label("Gained", 30, 0, "", size=64, w=240, color=(1, 0.85, 0.3, 1)),
-                     active=False, comps=[rect(0, 40, 400, 90)]),
+                     active=False, comps=[rect(0, 75, 400, 90)]),
                  obj("GiftBar",
                      image("Back", 0, 0, 700, 60, "Bar", color=[0.15, 0.15, 0.2, 1]),
                      image("Fill", 0, 0, 700, 60, "Bar", color=[1, 0.75, 0.2, 1], fill=0.0, filled=True),
@@ -307,16 +309,16 @@ def win_screen():
                      image("OpenBox", 420, 0, 110, 110, "GiftChestOpen", active=False,
                            children=[image("Key", -20, -95, 56, 56, "Key"),
                                      label("Gift", 35, -95, "", size=44, w=100)]),
-                     comps=[rect(0, -120, 700, 60)]),
-                 button("Claim", 0, -330, 520, 140, "CLAIM",
+                     comps=[rect(0, -30, 700, 60)]),
+                 button("Claim", 0, -200, 520, 140, "CLAIM",
                         # The claim withdraws the doubling offer: the reward it would double is paid.
                         [bind("Canvas/WinScreen", "WinCoinScript", "Gain"), hide("Canvas/WinScreen/Claim"),
                          hide("Canvas/WinScreen/AdDouble"), show("Canvas/WinScreen/CoinPanel"),
                          sound("ButtonClip")]),
-                 button("AdDouble", 0, -500, 520, 130, "x2 COINS",
+                 button("AdDouble", 0, -350, 520, 130, "x2 COINS",
                         [bind("Ads", "GoogleAdMobController", "ShowRewardedAd"), hide("Canvas/WinScreen/AdDouble")],
                         color=(0.95, 0.55, 0.1, 1)),
-                 button("Continue", 0, -680, 520, 140, "CONTINUE",
+                 button("Continue", 0, -495, 520, 140, "CONTINUE",
                         [bind("Canvas", "UIManager", "NextScene"), hide("Canvas/WinScreen/Continue"),
                          sound("ButtonClip")],
                         color=(0.25, 0.75, 0.35, 1)))
