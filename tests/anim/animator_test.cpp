@@ -164,3 +164,44 @@ TEST_F(Animators, BadDescriptionsAreLoadErrors) {
         EXPECT_NE(report.errors[0].find("anim.json"), std::string::npos) << report.errors[0];
     }
 }
+
+TEST_F(Animators, ALayerDrawsItsBaseInItsFirstStateAndRebindsToHowItWoke) {
+    // The runner's own poses come from the base; the layer's parameters are written by other code,
+    // and a layer whose base leads back round to itself still draws.
+    auto report = rt::content::loadSceneText(engine.world(), RUNTOSS_TEST_DATA, "anim.json",
+                                             R"({ "objects": [
+        { "name": "Runner", "components": [ { "class": "Animator", "fields": )" +
+                                                 std::string(kRunnerFields) + R"( } ] },
+        { "name": "Result", "components": [ { "class": "Animator", "fields": {
+            "baseLayer": "@Runner",
+            "parameters": [ { "name": "Win", "type": "bool" }, { "name": "Tries", "type": "int", "default": 3 } ],
+            "states": [ { "name": "Runner" }, { "name": "Cheer", "pose": "win" } ],
+            "transitions": [ { "from": "Any", "to": "Cheer", "when": [ { "parameter": "Win", "test": "true" } ] } ] } } ] },
+        { "name": "Loop", "components": [ { "class": "Animator", "fields": {
+            "baseLayer": "@Loop", "states": [ { "name": "Still", "pose": "idle" } ] } } ] } ] })");
+    ASSERT_TRUE(report.ok()) << report.errors[0];
+    engine.world().wakeAll();
+    auto& base = *engine.world().findPath("Runner")->getComponent<rt::Animator>();
+    auto& layer = *engine.world().findPath("Result")->getComponent<rt::Animator>();
+
+    base.setFloat("Velocity", 0.25f);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(layer.pose().pose, "run");
+    EXPECT_FLOAT_EQ(layer.pose().blend, 0.25f);
+
+    layer.setBool("Win", true);
+    layer.setInteger("Tries", 1);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(layer.pose().pose, "win");
+    EXPECT_EQ(base.pose().pose, "run") << "the base goes on with its own poses";
+
+    layer.Rebind();
+    EXPECT_EQ(layer.currentState(), "Runner");
+    EXPECT_FALSE(layer.getBool("Win"));
+    EXPECT_EQ(layer.getInteger("Tries"), 3);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(layer.currentState(), "Runner");
+    EXPECT_EQ(layer.pose().pose, "run");
+
+    EXPECT_EQ(engine.world().findPath("Loop")->getComponent<rt::Animator>()->pose().pose, "idle");
+}

@@ -12,7 +12,7 @@ namespace {
 // alters the game on purpose (content, physics, a rule the bot meets) does: then run
 //     build/default/src/host/runtoss autoplay --levels 3 --hash
 // put the number it prints here, and say so in the commit message.
-constexpr const char* kThreeLevels = "hash 14588427853100593380";
+constexpr const char* kThreeLevels = "hash 1156681382220997259";
 
 } // namespace
 

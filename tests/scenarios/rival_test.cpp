@@ -12,6 +12,8 @@
 #include "support/sim_run.h"
 #include "throw_script.h"
 
+using scenario::kMiss;
+using scenario::kRearm;
 using scenario::kRunToFinish;
 using scenario::throwAt;
 using support::runSim;
@@ -106,12 +108,17 @@ TEST(Rival, ALosingHitShowsTheLosePoseAndKeepsIt) {
     const std::string obstacle = probe.of("tag").at(0).at("objects").at(0).at("path").get<std::string>();
     script += "place " + obstacle + " -110 124 152\n";
     for (int i = 0; i < 90; ++i) script += "frames 1\ndump animator Player\n";
+    script += "dump animator Player/Model\n";
     SimRun r = runSim(script);
     ASSERT_EQ(r.status, 0) << r.describe();
 
     std::string poses;
     bool lost = false;
-    for (const nlohmann::json& frame : r.of("animator")) {
+    std::vector<nlohmann::json> frames = r.of("animator");
+    // The figure draws the runner's own poses: the round's result layer is not in the way.
+    EXPECT_EQ(frames.back().at("state"), "Runner");
+    frames.pop_back();
+    for (const nlohmann::json& frame : frames) {
         const std::string state = frame.at("state").get<std::string>();
         lost = lost || frame.at("parameters").at("Lose").get<bool>();
         if (poses.empty() || poses.back() != state[0]) poses += state[0];
@@ -121,6 +128,50 @@ TEST(Rival, ALosingHitShowsTheLosePoseAndKeepsIt) {
     }
     EXPECT_TRUE(lost);
     EXPECT_EQ(poses, "BL") << "the bump, then the lose pose for good";
+}
+
+TEST(Rival, TheRoundsResultShowsOnTheRunnersFigureAndStaysUntilTheNextAttempt) {
+    SimRun targets = runSim("frames 1\ndump tag Obstacle\ndump component Shooting\n");
+    ASSERT_EQ(targets.status, 0) << targets.describe();
+    const float target = targets.of("tag").at(0).at("objects").at(0).at("position")[0].get<float>();
+    const int balls = targets.of("component").at(0).at("component").at("shootingLimit").get<int>();
+    std::string missAll;
+    for (int i = 0; i < balls; ++i) missAll += std::string(kMiss) + (i + 1 < balls ? kRearm : "");
+
+    struct Case {
+        const char* name;
+        std::string throws;
+        const char* result;  // the figure's pose from the round's end on
+        const char* panel;   // shown a little later, over the view
+        const char* nextTry; // the button that starts the next attempt
+    };
+    const Case cases[] = {
+        {"every ball thrown away", missAll, "Mourn", "loseScreen2", "Canvas/LoseScreen2/Replay"},
+        {"the target struck", throwAt(target), "Cheer", "winScreen", "Canvas/WinScreen/Continue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = std::string(kRunToFinish) + "dump animator Player/Model\n" + c.throws;
+        // Past the lose's two waits (or the win's one) and on under the panel.
+        for (int i = 0; i < 320; ++i) script += "frames 1\ndump animator Player/Model\n";
+        script += std::string("dump panels\nclick ") + c.nextTry +
+                  "\nuntil visible Canvas/PlayScreen max 200\n" + "frames 2\ndump animator Player/Model\n";
+        SimRun r = runSim(script);
+        ASSERT_EQ(r.status, 0) << r.describe();
+        EXPECT_TRUE(r.of("panels").at(0).at("panels").at(c.panel).get<bool>());
+
+        auto frames = r.of("animator");
+        std::string poses;
+        for (size_t i = 0; i + 1 < frames.size(); ++i) {
+            const std::string state = frames[i].at("state").get<std::string>();
+            if (poses.empty() || poses.back() != state[0]) poses += state[0];
+        }
+        EXPECT_EQ(poses, std::string("R") + c.result[0]) << "the runner's poses, then the result for good";
+        EXPECT_EQ(frames[frames.size() - 2].at("state"), c.result);
+        EXPECT_EQ(frames.back().at("state"), "Runner") << "the next attempt draws the runner's poses again";
+        for (const auto& [name, value] : frames.back().at("parameters").items())
+            EXPECT_FALSE(value.get<bool>()) << name;
+    }
 }
 
 namespace {

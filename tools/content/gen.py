@@ -55,9 +55,23 @@ def feet(height, x=0.0):
     return obj("Feet", pos=[x, -height + 1.5, 0], comps=[comp("SphereCollider", radius=1.5)])
 
 
-def character_model(material):
+def character_model(material, extra=()):
     return obj("Model", comps=[comp("SkinnedMeshRenderer", mesh="Character", material=material,
-                                    blendShapes=["Smile", "Blink", "Frown"])])
+                                    blendShapes=["Smile", "Blink", "Frown"])] + list(extra))
+
+
+def result_layer(runner):
+    """The throwing round's result, drawn on the runner's own figure over its run poses. The round
+    writes "Lose" here while the throw side clears "Lose" on the runner's animator in the same step,
+    so on one animator the round's lose could never show; here it shows and stays until the play panel
+    comes back with the next attempt, which puts the layer back to the runner's poses."""
+    layer = animator(["Win:bool", "Lose:bool"],
+                     [{"name": "Runner"}, {"name": "Cheer", "pose": "win"}, {"name": "Mourn", "pose": "lose"}],
+                     [{"from": "Any", "to": "Cheer", "when": [when("Win", "true")]},
+                      # A target that falls while the lose waits has won the round: the cheer stays.
+                      {"from": "Any", "to": "Mourn", "when": [when("Lose", "true"), when("Win", "false")]}])
+    layer["fields"]["baseLayer"] = ref(runner)
+    return layer
 
 
 # --- the world of the level scene ----------------------------------------------------------------
@@ -92,7 +106,7 @@ def player():
     return obj("Player",
                obj("Camera", tag="MainCamera", pos=[93, 130, -185], euler=[18, -20, 0],
                    comps=[comp("Camera", fieldOfView=60, farClipPlane=3000)]),
-               character_model("PlayerSkin"),
+               character_model("PlayerSkin", [result_layer("Player")]),
                obj("StepRayLower", pos=[0, -18, -8]),
                obj("StepRayUpper", pos=[0, -15, -8]),
                feet(PLAYER_START[1] - FLOOR_TOP),
@@ -141,7 +155,7 @@ def ball():
                       comp("ContactFlash", flash=ref("HitFlash"), tags=["Obstacle", "MobileObstacle", "HangingObstacle"]),
                       comp("Trail", line=ref("Ball/Trail")),
                       comp("Shooting", sliderT=ref("Canvas/PlayScreen/Progress"),
-                           sliderText=ref("Canvas/PlayScreen/ProgressText"), player=ref("Player"),
+                           sliderText=ref("Canvas/PlayScreen/ProgressText"), player=ref("Player/Model"),
                            ballsText=ref("Canvas/PlayScreen/BallsText"), hitsText=ref("Canvas/PlayScreen/HitsText")),
                       comp("HitBall")])
 
@@ -263,8 +277,11 @@ def play_screen():
     icon_refs = [ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}") for i in range(5)]
     # One opponent races the player: its icon is shown with the play panel and ticked off when the
     # opponent's ball strikes one of its targets.
+    # Every attempt starts with the play panel; the runner's figure goes back from the last round's
+    # result to its run poses.
     tally_count = comp("SceneEvent",
-                       onShown=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "SetTotalCount", 1)])
+                       onShown=[bind("Canvas/PlayScreen/Tally", "EnemyUIController", "SetTotalCount", 1),
+                                bind("Player/Model", "Animator", "Rebind")])
     p = panel("PlayScreen",
                  # Narrow enough that the wallet's coin icon at the top right stays clear of its end.
                  # The counters keep to the top edge of the screen, whatever its height (TOP, y from the top).

@@ -16,8 +16,10 @@ RT_CLASS(Animator) {
     cls.field("parameters", &Animator::parameters);
     cls.field("states", &Animator::states);
     cls.field("transitions", &Animator::transitions);
+    cls.field("baseLayer", &Animator::baseLayer);
     cls.op("Play", &Animator::Play);
     cls.op("SetTrigger", &Animator::SetTrigger);
+    cls.op("Rebind", &Animator::Rebind);
 }
 
 namespace {
@@ -26,6 +28,9 @@ constexpr std::array<std::string_view, 4> kTypeNames{"float", "int", "bool", "tr
 constexpr std::array<std::string_view, 6> kTestNames{"true", "false",  "greater",
                                                      "less", "equals", "notEqual"};
 constexpr std::string_view kAnyState = "Any";
+// Deeper than any character's layers go; a base that leads back round to its layer stops here
+// instead of looping.
+constexpr int kMaxLayers = 4;
 
 template <class E, size_t N>
 E parseName(const Value& v, const std::array<std::string_view, N>& names, const char* what) {
@@ -144,6 +149,16 @@ void Animator::enter(const std::string& name) {
 }
 
 AnimatorPose Animator::pose() const {
+    const Animator* drawn = this;
+    for (int depth = 0; depth < kMaxLayers; ++depth) {
+        const Animator* base = drawn->baseLayer.get();
+        if (!base || drawn->states.empty() || drawn->currentState() != drawn->states.front().name) break;
+        drawn = base;
+    }
+    return drawn->ownPose();
+}
+
+AnimatorPose Animator::ownPose() const {
     AnimatorPose out;
     const AnimatorState* s = state(currentState());
     if (!s) return out;
@@ -214,6 +229,16 @@ void Animator::take(const AnimatorTransition& t) {
 
 const std::string& Animator::currentState() const {
     return current_.empty() && !states.empty() ? states.front().name : current_;
+}
+
+void Animator::awake() { woke_ = parameters; }
+
+void Animator::Rebind() {
+    for (AnimatorParameter& p : parameters)
+        for (const AnimatorParameter& w : woke_)
+            if (w.name == p.name && w.type == p.type) p = w;
+    current_.clear();
+    stateTime_ = 0;
 }
 
 void Animator::update() {

@@ -21,6 +21,10 @@
 //
 // Writing or reading a parameter the animator does not have, or one of another type, does nothing
 // (reads give 0 or false): characters share code but not every animator has every parameter.
+//
+// An animator can be a layer over another ("baseLayer": a reference to the object that carries it):
+// while it is in its first state it draws the base's pose, and its other states draw over it. A
+// character then shows the poses of two sets of parameters, written by different code, one at a time.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +81,7 @@ public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
+    Ref<Animator> baseLayer;
 
     // A stable number for a parameter name (32-bit FNV-1a), the same in every build and run.
     static int stringToHash(std::string_view name);
@@ -106,6 +111,7 @@ public:
     void play(std::string_view state);
     // The state the animator is in (the first state until it moves); "" for one without states.
     const std::string& currentState() const;
+    // The pose to draw: this animator's, or its base layer's while it is in its first state.
     AnimatorPose pose() const;
 
     // Every parameter, in declared order, with its value (floats, ints, and bools for bools and
@@ -115,7 +121,10 @@ public:
     // Registered operations, so bindings can drive an animator.
     void Play(std::string state) { play(state); }
     void SetTrigger(std::string name) { setTrigger(name); }
+    // Every parameter back to the value it had when the animator woke, and the first state.
+    void Rebind();
 
+    void awake() override;
     void update() override;
 
 private:
@@ -129,6 +138,9 @@ private:
     void take(const AnimatorTransition& t);
     void enter(const std::string& state);
 
+    AnimatorPose ownPose() const;
+
+    std::vector<AnimatorParameter> woke_; // the parameters as content gave them
     std::string current_;
     float stateTime_ = 0;
 };
