@@ -41,22 +41,25 @@ rt::ContactConstraint contact(const std::vector<rt::SolverBody>& bodies, int a, 
 struct Solved {
     std::vector<rt::SolverBody> bodies;
     std::vector<rt::ContactConstraint> contacts;
+    std::vector<int> order; // the passes'
 };
 
 Solved solve(std::vector<rt::SolverBody> bodies, const std::vector<std::pair<int, int>>& pairs,
              const std::vector<int>& counts) {
-    Solved s{std::move(bodies), {}};
+    Solved s{std::move(bodies), {}, {}};
     for (size_t i = 0; i < pairs.size(); ++i)
         s.contacts.push_back(contact(s.bodies, pairs[i].first, pairs[i].second, counts[i]));
     rt::VelocityLanes lanes;
     rt::solveContacts(s.bodies, s.contacts, 0.02f, lanes);
+    s.order = lanes.solveOrder();
     return s;
 }
 
 template <typename T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The velocity passes written plainly: down the list, one contact and one point at a time.
-void referencePasses(std::vector<rt::SolverBody>& bodies, std::vector<rt::ContactConstraint>& contacts) {
+// The velocity passes written plainly: down the list in `order`, one contact and one point at a time.
+void referencePasses(std::vector<rt::SolverBody>& bodies, std::vector<rt::ContactConstraint>& contacts,
+                     const std::vector<int>& order) {
     constexpr int kPasses = 10; // as the solver makes
     auto push = [&](const rt::ContactConstraint& c, const rt::ContactConstraint::Point& p, rt::Vec3 d, int k,
                     float l) {
@@ -78,7 +81,8 @@ void referencePasses(std::vector<rt::SolverBody>& bodies, std::vector<rt::Contac
             push(c, p, c.t2, 2, p.impulse.tangent2);
         }
     for (int pass = 0; pass < kPasses; ++pass)
-        for (auto& c : contacts) {
+        for (int index : order) {
+            auto& c = contacts[index];
             for (int i = 0; i < c.count; ++i) {
                 auto& p = c.points[i];
                 float limit = c.friction * p.impulse.normal;
@@ -108,8 +112,8 @@ struct Scene {
 };
 
 // Side by side or not, in lanes beside contacts of other point counts or alone in a group, every
-// velocity and impulse is the one of going down the list one contact at a time, to the bit.
-TEST(VelocityLanes, GiveTheVelocitiesOfGoingDownTheListInOrder) {
+// velocity and impulse is the one of going down the solve order one contact at a time, to the bit.
+TEST(VelocityLanes, GiveTheVelocitiesOfGoingDownTheSolveOrder) {
     std::vector<rt::SolverBody> bodies(1); // the ground
     for (int i = 1; i <= 9; ++i)
         bodies.push_back(
@@ -125,6 +129,13 @@ TEST(VelocityLanes, GiveTheVelocitiesOfGoingDownTheListInOrder) {
         {"the same pair over and over, and the ground alone",
          {{2, 1}, {1, 2}, {0, 3}, {1, 2}, {3, 0}, {0, 4}, {2, 1}},
          {1, 4, 4, 2, 3, 4, 4}},
+        // More contacts on one body than there are colours: the last colour holds several of them.
+        {"one body in contact with everything, again and again",
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 2}, {1, 3}, {1, 4}, {1, 5},
+          {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9},
+          {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 2}, {3, 4}, {0, 1}},
+         {4, 3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 3,
+          2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 2, 3}},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
@@ -133,7 +144,10 @@ TEST(VelocityLanes, GiveTheVelocitiesOfGoingDownTheListInOrder) {
         for (size_t i = 0; i < scene.pairs.size(); ++i)
             plain.contacts.push_back(
                 contact(plain.bodies, scene.pairs[i].first, scene.pairs[i].second, scene.counts[i]));
-        referencePasses(plain.bodies, plain.contacts);
+        std::vector<int> sorted = lanes.order;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], static_cast<int>(i));
+        referencePasses(plain.bodies, plain.contacts, lanes.order);
         for (size_t b = 0; b < bodies.size(); ++b) {
             SCOPED_TRACE(b);
             EXPECT_TRUE(sameBits(lanes.bodies[b].v, plain.bodies[b].v));
@@ -144,6 +158,18 @@ TEST(VelocityLanes, GiveTheVelocitiesOfGoingDownTheListInOrder) {
                 EXPECT_TRUE(
                     sameBits(lanes.contacts[i].points[p].impulse, plain.contacts[i].points[p].impulse));
     }
+}
+
+// Each contact takes the first colour its moving bodies' earlier contacts left free, and the passes
+// go colour by colour: up a stack, every other contact goes first. The ground (body 0) takes no
+// colour, and the second contact of a pair comes a colour after the first.
+TEST(VelocityLanes, TakeTheContactsColourByColour) {
+    std::vector<rt::SolverBody> bodies(1);
+    for (int i = 1; i <= 5; ++i) bodies.push_back(moving({0, 1.0f * i, 0}, {}, {}));
+    const std::vector<std::pair<int, int>> pairs = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {0, 5}, {2, 3}};
+    Solved s = solve(bodies, pairs, std::vector<int>(pairs.size(), 1));
+    // Colours 0, 1, 0, 1, 0, 1, 2.
+    EXPECT_EQ(s.order, (std::vector<int>{0, 2, 4, 1, 3, 5, 6}));
 }
 
 } // namespace

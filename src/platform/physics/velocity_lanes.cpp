@@ -1,6 +1,7 @@
 #include "platform/physics/velocity_lanes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -146,24 +147,50 @@ template <bool kEveryLane>
     s.normal = total;
 }
 
+void VelocityLanes::colour(const std::vector<SolverBody>& bodies,
+                           const std::vector<ContactConstraint>& contacts) {
+    // Bit k of a body's mask: one of its contacts so far has colour k. A body with more contacts
+    // than there are colours puts the rest in the last one, where they wait for one another.
+    constexpr int kColours = 32;
+    coloursOn_.assign(bodies.size(), 0);
+    colourOf_.resize(contacts.size());
+    int firstOf[kColours + 1] = {};
+    for (size_t j = 0; j < contacts.size(); ++j) {
+        const ContactConstraint& c = contacts[j];
+        uint32_t taken = 0;
+        for (int body : {c.a, c.b})
+            if (bodies[body].invMass > 0) taken |= coloursOn_[body];
+        int k = std::min(std::countr_one(taken), kColours - 1);
+        for (int body : {c.a, c.b})
+            if (bodies[body].invMass > 0) coloursOn_[body] |= 1u << k;
+        colourOf_[j] = k;
+        ++firstOf[k + 1];
+    }
+    for (int k = 0; k < kColours; ++k) firstOf[k + 1] += firstOf[k];
+    solveOrder_.resize(contacts.size());
+    for (size_t j = 0; j < contacts.size(); ++j) solveOrder_[firstOf[colourOf_[j]]++] = static_cast<int>(j);
+}
+
 void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
                          const std::vector<ContactConstraint>& contacts) {
-    // Each contact waits for the one before it on each of its moving bodies; the contacts that wait
-    // for none share no moving body, so any four of them may go side by side. The longest chains of
-    // contacts still to come are taken first, which fills the lanes best.
+    colour(bodies, contacts);
+    // From here on contacts are named by their place in the solve order. Each waits for the one
+    // before it on each of its moving bodies; the contacts that wait for none share no moving body,
+    // so any four of them may go side by side. The longest chains of contacts still to come are
+    // taken first, which fills the lanes best.
     const int count = static_cast<int>(contacts.size());
+    auto at = [&](int place) -> const ContactConstraint& { return contacts[solveOrder_[place]]; };
     lastOn_.assign(bodies.size(), -1);
     after_.assign(contacts.size(), {-1, -1});
     waiting_.assign(contacts.size(), 0);
     for (int j = 0; j < count; ++j) {
-        const ContactConstraint& c = contacts[j];
+        const ContactConstraint& c = at(j);
         for (int body : {c.a, c.b}) {
             if (bodies[body].invMass <= 0) continue;
             int before = lastOn_[body];
             lastOn_[body] = j;
             if (before < 0) continue;
-            const ContactConstraint& p = contacts[before];
-            after_[before][p.a == body ? 0 : 1] = j;
+            after_[before][at(before).a == body ? 0 : 1] = j;
             ++waiting_[j];
         }
     }
@@ -188,6 +215,7 @@ void VelocityLanes::pack(const std::vector<SolverBody>& bodies,
             for (int next : after_[order_[k]])
                 if (next >= 0 && --waiting_[next] == 0) ready_.push_back(next);
     }
+    for (int& place : order_) place = solveOrder_[place];
     // Every group's slots are laid out and cleared at once, then filled.
     groups_.clear();
     size_t slots = 0, firstOf = 0;

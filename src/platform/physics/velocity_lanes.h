@@ -2,14 +2,20 @@
 // processor's vector registers. Every operation is the plain float one, lane by lane, so each lane
 // works out bit for bit what the contact alone would.
 //
+// The passes take the contacts colour by colour, in the list's order within a colour: each contact
+// has the first colour that no earlier contact on one of its moving bodies has. Contacts of one colour
+// share no moving body, so a stack's contacts, listed up the stack, do not wait for one another one
+// by one and fill the lanes.
+//
 // Contacts go in groups of up to four that share no moving body, and a contact comes in a later group
-// than every earlier contact it shares one with. Group after group then gives the sums of going down
-// the list in order, to the bit: a body that cannot move keeps zero velocities whatever order the
-// pushes on it come in.
+// than every contact before it in that order it shares one with. Group after group then gives the
+// sums of going down that order, to the bit: a body that cannot move keeps zero velocities whatever
+// order the pushes on it come in.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/solver.h"
@@ -30,6 +36,8 @@ public:
     void pass(std::vector<SolverBody>& bodies);
     // Hands the impulses the passes came to back to the contacts.
     void unpack(std::vector<ContactConstraint>& contacts) const;
+    // The contacts of the last pack in the order the passes take them.
+    const std::vector<int>& solveOrder() const { return solveOrder_; }
 
 private:
     static constexpr int kLanes = 4;
@@ -54,6 +62,12 @@ private:
     template <bool kEveryLane> static void friction(Motion& m, const Group& g, Slot& s);
     template <bool kEveryLane> static void normal(Motion& m, const Group& g, Slot& s);
 
+    void colour(const std::vector<SolverBody>& bodies, const std::vector<ContactConstraint>& contacts);
+
+    std::vector<uint32_t> coloursOn_; // per body: the colours of its contacts so far
+    std::vector<int> colourOf_;       // per contact
+    std::vector<int> solveOrder_;
+    // From here on, a contact's place in the solve order stands for it.
     std::vector<int> lastOn_;               // per body: the last contact so far that moves it
     std::vector<std::array<int, 2>> after_; // per contact: the next contact on its bodies a and b
     std::vector<int> waiting_;              // per contact: how many of those before it are not placed
