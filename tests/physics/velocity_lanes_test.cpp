@@ -34,7 +34,8 @@ rt::ContactConstraint contact(const std::vector<rt::SolverBody>& bodies, int a, 
         warm[i] = {0.05f * i, 0.01f, -0.02f};
     }
     rt::ContactConstraint c;
-    rt::makeConstraint(bodies, a, b, m, warm, 0.02f, c);
+    rt::makeConstraint(bodies, a, b, m, 0.02f, c);
+    for (int i = 0; i < count; ++i) c.points[i].impulse = warm[i];
     return c;
 }
 

@@ -24,16 +24,13 @@ const ContactTest& ContactCache::test(const PairKey& key, const StepCollider& a,
     return known;
 }
 
-void ContactCache::warmStart(const PairKey& key, const SolverBody& a, const Manifold& m,
-                             PointImpulse* out) const {
+void ContactCache::warmStart(const PairKey& key, ContactConstraint& c) const {
     auto old = std::lower_bound(pushes_.begin(), pushes_.end(), key,
                                 [](const LastPushes& p, const PairKey& k) { return p.key < k; });
     if (old == pushes_.end() || !(old->key == key)) return;
-    for (int i = 0; i < m.count; ++i) {
-        Vec3 local = a.rotation.conjugate() * (m.points[i].onA - a.com);
+    for (int i = 0; i < c.count; ++i)
         for (int j = 0; j < old->count; ++j)
-            if (distance(local, old->localA[j]) < kMatch) out[i] = old->impulse[j];
-    }
+            if (distance(c.points[i].localA, old->localA[j]) < kMatch) c.points[i].impulse = old->impulse[j];
 }
 
 void ContactCache::remember(const std::vector<ContactConstraint>& constraints,

@@ -37,9 +37,9 @@ public:
     // The contact test of a and b within `margin`, run again only when a shape or the margin changed.
     const ContactTest& test(const PairKey& key, const StepCollider& a, const StepCollider& b, float margin,
                             uint64_t step);
-    // Last step's pushes for the points of `m` that lie where last step's did on body `a`; the others
-    // are left as they are.
-    void warmStart(const PairKey& key, const SolverBody& a, const Manifold& m, PointImpulse* out) const;
+    // Last step's pushes for the points of the constraint that lie where last step's did on its first
+    // body; the others are left as they are.
+    void warmStart(const PairKey& key, ContactConstraint& c) const;
     // The pushes the solver settled on this step, one constraint per key, for the next.
     void remember(const std::vector<ContactConstraint>& constraints, const std::vector<PairKey>& keys);
     // Lets go of the tests of pairs not met in `step`.

@@ -104,9 +104,9 @@ void PhysicsSystem::pair(StepCollider& a, StepCollider& b, float dt) {
         if (b.body && bodies_.moving(a)) bodies_.wake(*b.body);
     }
     if (bodies_[a.solver].invMass <= 0 && bodies_[b.solver].invMass <= 0) return;
-    PointImpulse warm[4];
-    contacts_.warmStart(key, bodies_[a.solver], m, warm);
-    makeConstraint(bodies_.solver(), a.solver, b.solver, m, warm, dt, constraints_.emplace_back());
+    ContactConstraint& c = constraints_.emplace_back();
+    makeConstraint(bodies_.solver(), a.solver, b.solver, m, dt, c);
+    contacts_.warmStart(key, c);
     constraintKeys_.push_back(key);
 }
 

@@ -101,8 +101,8 @@ void SolverBody::updateInertia() {
                                       r.m[i][2] * inv[2] * r.m[j][2];
 }
 
-void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
-                    const PointImpulse* warm, float dt, ContactConstraint& c) {
+void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m, float dt,
+                    ContactConstraint& c) {
     c.a = a;
     c.b = b;
     c.normal = m.normal;
@@ -128,7 +128,6 @@ void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const M
             *masses[k] = massAlong(ba, bb, ra, rb, p.spinA[k], p.spinB[k]);
         }
         p.allowed = p.separation > 0 ? -p.separation / dt : 0;
-        if (warm) p.impulse = warm[i];
     }
 }
 

@@ -45,10 +45,11 @@ struct ContactConstraint {
     } points[4];
 };
 
-// Builds a constraint from a manifold between bodies a and b (warm impulses per point, may be null)
-// into a freshly made `out`, in place: constraints are made for every touching pair every step.
-void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m,
-                    const PointImpulse* warm, float dt, ContactConstraint& out);
+// Builds a constraint from a manifold between bodies a and b into a freshly made `out`, in place:
+// constraints are made for every touching pair every step. Its impulses are left as they are (zero),
+// for the caller to warm.
+void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const Manifold& m, float dt,
+                    ContactConstraint& out);
 
 void solveContacts(std::vector<SolverBody>& bodies, std::vector<ContactConstraint>& constraints, float dt,
                    VelocityLanes& lanes);
