@@ -101,12 +101,21 @@ void faceCorners(const Shape& box, const BoxAxes& axes, int i, float s, Vec3 out
 
 // Keeps the part of the polygon on the side dot(p, n) <= d.
 int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3* out) {
+    if (count == 0) return 0;
     int k = 0;
+    // Each corner's level is worked out once, as the end of one edge and the start of the next.
+    const float first = dot(in[0], n) - d;
+    float dp = first;
     for (int i = 0; i < count; ++i) {
-        Vec3 p = in[i], q = in[i + 1 < count ? i + 1 : 0]; // no division for the wrap
-        float dp = dot(p, n) - d, dq = dot(q, n) - d;
+        Vec3 p = in[i];
+        bool last = i + 1 == count;
+        float dq = last ? first : dot(in[i + 1], n) - d;
         if (dp <= 0) out[k++] = p;
-        if ((dp < 0) != (dq < 0) && std::abs(dp - dq) > kTiny) out[k++] = p + (q - p) * (dp / (dp - dq));
+        if ((dp < 0) != (dq < 0) && std::abs(dp - dq) > kTiny) {
+            Vec3 q = in[last ? 0 : i + 1];
+            out[k++] = p + (q - p) * (dp / (dp - dq));
+        }
+        dp = dq;
     }
     return k;
 }
