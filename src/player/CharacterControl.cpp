@@ -155,8 +155,7 @@ void CharacterControl::update() {
 
 void CharacterControl::runSide() {
     setLineMaterial(linemat);
-    sliderT->setValue((playerModel->gameObject().position().z - firstPosition) / kCourseLength *
-                      kRunShareOfProgress);
+    sliderT->setValue(runProgress(playerModel->gameObject().position().z));
     showProgress();
     if (healthReduce) {
         healthBar->setValue(healthBar->value() - kDrainPerFrame);
@@ -489,6 +488,10 @@ void CharacterControl::showHealth() { healthText->text = percentText("Health: % 
 void CharacterControl::showAimIdle() { setLineMaterial(linemat); }
 
 void CharacterControl::showAimLive() { setLineMaterial(linemat2); }
+
+float CharacterControl::runProgress(float z) const {
+    return (z - firstPosition) / kCourseLength * kRunShareOfProgress;
+}
 
 void CharacterControl::showProgress() { sliderText->text = percentText("% ", sliderT->value()); }
 

@@ -59,6 +59,10 @@ public:
     float firstPosition = 0;    // world z of playerModel on the first frame
     int engelCount = 0;         // divisor of the damage per hit
 
+    // The share of the level progress bar run by a runner at world z: the player's own fill, and
+    // where the rival's marker rides beside it.
+    float runProgress(float z) const;
+
     // --- Throw side ---
     Inputs InputCurrent = Inputs::Default;
     bool allowShooting = false; // a new aim may begin

@@ -12,7 +12,7 @@ namespace {
 // alters the game on purpose (content, physics, a rule the bot meets) does: then run
 //     build/default/src/host/runtoss autoplay --levels 3 --hash
 // put the number it prints here, and say so in the commit message.
-constexpr const char* kThreeLevels = "hash 1156681382220997259";
+constexpr const char* kThreeLevels = "hash 3376553226239707453";
 
 } // namespace
 

@@ -94,11 +94,12 @@ FLAT_SPRITES = [("Panel", "rect"), ("Warning", "rect"), ("Reborn", "rect"), ("Bu
                 ("GiftChestOpen", "chest"), ("EnemyBall", "ball"), ("EnemyAirBall", "ball")]
 
 
-def sprite_sheet():
+def sprite_sheet(extra=()):
     sprites = [{"name": n, "draw": d} for n, d in FLAT_SPRITES]
     sprites += [{"name": f"Skin{i}", "draw": "figure", "material": "PlayerSkin", "tint": tint}
                 for i, tint in enumerate(SKIN_TINTS)]
     sprites += [{"name": n, "draw": "model", "mesh": "Sphere", "material": m} for n, m in BALLS]
+    sprites += list(extra)
     return obj("Sprites", comps=[comp("SpriteSheet", sprites=sprites)])
 
 
@@ -272,6 +273,28 @@ def stretched(element):
     return element
 
 
+# The advert banner's height at the bottom of the screen.
+BANNER_HEIGHT = 150
+BOTTOM = (0.5, 0)
+
+
+def rival_marker():
+    """The rival's figure riding the progress bar at its own progress, and a sign at the bottom edge,
+    over the rival's side of the course, while the rival is behind the player and out of the picture."""
+    return obj("Rival",
+               image("Marker", 0, 850 - 960, 56, 56, "GlowCircle", color=[1, 1, 1, 0.9], anchor=TOP,
+                     children=[image("Icon", 0, 0, 48, 48, "Rival")]),
+               image("Behind", 230, BANNER_HEIGHT + 70, 420, 96, "Bar", color=[0.1, 0.1, 0.15, 0.7], anchor=BOTTOM,
+                     active=False,
+                     children=[image("Icon", -165, 0, 80, 80, "Rival"),
+                               label("Text", 40, 0, "RIVAL BEHIND", size=40, w=320, h=96)]),
+               comps=[comp("RivalMarker", player=ref("Player"), rival=ref("Opponent"),
+                           bar=ref("Canvas/PlayScreen/Progress"), marker=ref("Canvas/PlayScreen/Rival/Marker"),
+                           behindSign=ref("Canvas/PlayScreen/Rival/Behind"),
+                           # A figure whose middle is just above the banner is still half hidden by it.
+                           bottomMargin=BANNER_HEIGHT + 40)])
+
+
 def play_screen():
     icons = [image(f"EnemyIcon{i}", -300 + 120 * i, 700, 90, 90, "EnemyBall", color=[0.8, 0.8, 0.85, 1]) for i in range(5)]
     icon_refs = [ref(f"Canvas/PlayScreen/Tally/EnemyIcon{i}") for i in range(5)]
@@ -293,6 +316,7 @@ def play_screen():
                  obj("Health", label("HealthText", 0, 0, "Health: % 100", size=40, w=420),
                      comps=[rect(0, 620 - 960, 420, 40, TOP),
                             comp("Slider", minValue=0.0, maxValue=1.0, value=1.0, fillColor=[0.9, 0.2, 0.25, 1])]),
+                 rival_marker(),
                  obj("Tally", *icons, comps=[rect(0, -960, 10, 10, TOP),
                                              comp("EnemyUIController", baseIcon="EnemyBall", airIcon="EnemyAirBall",
                                                   tickIcon="EnemyTickCircle", enemysIcon=icon_refs,
@@ -452,7 +476,9 @@ def level_scene():
     templates = {f"level{n:02d}": f"levels/level{n:02d}.json" for n in range(1, LEVEL_COUNT + 1)}
     objects = game_objects() + [canvas(), player(), aim_curve(), ball(), hit_flash(), opponent(),
                                 thrower(), thrower_curve()]
-    objects += thrower_balls() + onlookers() + [sprite_sheet()]
+    # The rival's marker on the play panel.
+    rival = {"name": "Rival", "draw": "figure", "material": "OpponentSkin"}
+    objects += thrower_balls() + onlookers() + [sprite_sheet([rival])]
     return {"scene": "gLevelScene", "templates": templates, "objects": objects}
 
 
