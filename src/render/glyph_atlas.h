@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace rt::render {
 
@@ -27,12 +26,5 @@ struct GlyphAtlas {
 };
 
 const GlyphAtlas& glyphAtlas();
-
-// The baked atlas holds each row as its byte-wise difference from the row above (the first row from
-// zeros), and a run of zero bytes as a zero and the run's length (1 to 255). A distance field changes
-// slowly down a column, so the differences are small and mostly zero, and the browser download packs
-// them much tighter than the pixels. Returns the width x height pixels; a short or damaged pack
-// leaves the rest zero.
-std::vector<unsigned char> unpackAtlas(const unsigned char* packed, size_t size, int width, int height);
 
 } // namespace rt::render

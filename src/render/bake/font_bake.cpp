@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "render/atlas_pack.h"
+
 namespace {
 
 constexpr float kBakeHeight = 32; // pixels from the lowest descender to the highest ascender
@@ -114,28 +116,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "font_bake: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::fprintf(out, "// Baked from %s by font_bake; do not edit.\n#include \"render/glyph_atlas.h\"\n\n",
+    std::fprintf(out,
+                 "// Baked from %s by font_bake; do not edit.\n#include \"render/atlas_pack.h\"\n#include "
+                 "\"render/glyph_atlas.h\"\n\n",
                  argv[1]);
-    // Packed as unpackAtlas reads it: each row as its difference from the row above, runs of zeros
-    // as a zero and their length.
-    const size_t row = kAtlasWidth;
-    std::vector<unsigned char> deltas(atlas.size());
-    for (size_t i = 0; i < atlas.size(); ++i)
-        deltas[i] = static_cast<unsigned char>(atlas[i] - (i >= row ? atlas[i - row] : 0));
-    std::vector<unsigned char> packed;
-    for (size_t i = 0; i < deltas.size();) {
-        size_t run = 0;
-        while (i + run < deltas.size() && deltas[i + run] == 0 && run < 255) ++run;
-        if (run == 0) {
-            packed.push_back(deltas[i++]);
-        } else {
-            packed.push_back(0);
-            packed.push_back(static_cast<unsigned char>(run));
-            i += run;
-        }
+    const auto packed = rt::render::packAtlas(atlas, kAtlasWidth, height, kStep);
+    if (!packed) {
+        std::fprintf(stderr, "font_bake: the atlas's distances are not in steps of %d\n", kStep);
+        return 1;
     }
     std::fprintf(out, "namespace rt::render {\nnamespace {\nconst unsigned char kPacked[] = {");
-    for (size_t i = 0; i < packed.size(); ++i) std::fprintf(out, "%s%u,", i % 40 ? "" : "\n", packed[i]);
+    for (size_t i = 0; i < packed->size(); ++i) std::fprintf(out, "%s%u,", i % 40 ? "" : "\n", (*packed)[i]);
     std::fprintf(out, "\n};\nconst Glyph kGlyphs[] = {\n");
     for (const Glyph& g : glyphs)
         std::fprintf(out, "    {%d, %d, %d, %d, %d, %d, %d, %.4ff},\n", g.codepoint, g.x, g.y, g.w, g.h,
@@ -145,12 +136,12 @@ int main(int argc, char** argv) {
         out,
         "const GlyphAtlas& glyphAtlas() {\n"
         "    static const std::vector<unsigned char> pixels = unpackAtlas(kPacked, sizeof kPacked, %d, "
-        "%d);\n"
+        "%d, %d);\n"
         "    static const GlyphAtlas atlas{%d, %d, pixels.data(), kGlyphs, sizeof kGlyphs / sizeof "
         "kGlyphs[0], %.4ff, "
         "%.4ff, %.4ff};\n"
         "    return atlas;\n}\n\n} // namespace rt::render\n",
-        kAtlasWidth, height, kAtlasWidth, height, static_cast<double>(kBakeHeight),
+        kAtlasWidth, height, kStep, kAtlasWidth, height, static_cast<double>(kBakeHeight),
         static_cast<double>(ascent * scale), static_cast<double>(-descent * scale));
     return std::fclose(out) == 0 ? 0 : 1;
 }
