@@ -61,6 +61,31 @@ struct PairMotion {
     }
 };
 
+// A contact's three directions (normal, then tangents) side by side in the lanes of a vector, the
+// fourth lane idle: each lane works out, bit for bit, what the plain float sums give its direction.
+struct Directions {
+    Float4 x, y, z;
+};
+
+[[gnu::always_inline]] inline Float4 all(float v) { return Float4{v, v, v, v}; }
+
+// For each direction d, the turn arm r x d, the turn `inverseInertia` gives it, and r's share of the
+// mass a push along d meets: dot(r x d, turn).
+struct Arm {
+    Float4 turnX, turnY, turnZ, share;
+
+    [[gnu::always_inline]] Arm(Vec3 r, const Directions& d, const Mat3& inverseInertia) {
+        Float4 x = all(r.y) * d.z - all(r.z) * d.y, y = all(r.z) * d.x - all(r.x) * d.z,
+               z = all(r.x) * d.y - all(r.y) * d.x;
+        const auto& m = inverseInertia.m;
+        turnX = all(m[0][0]) * x + all(m[0][1]) * y + all(m[0][2]) * z;
+        turnY = all(m[1][0]) * x + all(m[1][1]) * y + all(m[1][2]) * z;
+        turnZ = all(m[2][0]) * x + all(m[2][1]) * y + all(m[2][2]) * z;
+        share = x * turnX + y * turnY + z * turnZ;
+    }
+    Vec3 turn(int k) const { return {turnX[k], turnY[k], turnZ[k]}; }
+};
+
 Quat turned(Quat q, Vec3 w, float dt) {
     Quat spin{w.x * dt * 0.5f, w.y * dt * 0.5f, w.z * dt * 0.5f, 0};
     Quat d = spin * q;
@@ -110,6 +135,8 @@ void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const M
     c.count = m.count;
     const SolverBody& ba = bodies[a];
     const SolverBody& bb = bodies[b];
+    const Directions dirs{
+        {c.normal.x, c.t1.x, c.t2.x, 0}, {c.normal.y, c.t1.y, c.t2.y, 0}, {c.normal.z, c.t1.z, c.t2.z, 0}};
     for (int i = 0; i < m.count; ++i) {
         auto& p = c.points[i];
         const ContactPoint& cp = m.points[i];
@@ -119,14 +146,18 @@ void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const M
         p.localA = ba.rotation.conjugate() * (cp.onA - ba.com);
         p.localB = bb.rotation.conjugate() * (cp.onB - bb.com);
         p.separation = cp.separation;
-        const Vec3 dirs[3] = {c.normal, c.t1, c.t2};
-        float* masses[3] = {&p.normalMass, &p.tangentMass1, &p.tangentMass2};
-        for (int k = 0; k < 3; ++k) {
-            Vec3 ra = cross(p.rA, dirs[k]), rb = cross(p.rB, dirs[k]);
-            p.spinA[k] = ba.applyInvInertia(ra);
-            p.spinB[k] = bb.applyInvInertia(rb);
-            *masses[k] = massAlong(ba, bb, ra, rb, p.spinA[k], p.spinB[k]);
+        // As massAlong, for the three directions at once.
+        const Arm armA(p.rA, dirs, ba.invInertiaWorld), armB(p.rB, dirs, bb.invInertiaWorld);
+        Float4 k = all(ba.invMass + bb.invMass) + armA.share + armB.share;
+        Mask4 positive = k > all(1e-12f);
+        Float4 mass = reinterpret_cast<Float4>(reinterpret_cast<Mask4>(all(1) / k) & positive);
+        for (int d = 0; d < 3; ++d) {
+            p.spinA[d] = armA.turn(d);
+            p.spinB[d] = armB.turn(d);
         }
+        p.normalMass = mass[0];
+        p.tangentMass1 = mass[1];
+        p.tangentMass2 = mass[2];
         p.allowed = p.separation > 0 ? -p.separation / dt : 0;
     }
 }
