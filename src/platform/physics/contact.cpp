@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/float4.h"
 #include "platform/physics/geometry.h"
 
 namespace rt {
@@ -226,19 +227,27 @@ struct BoxGap {
         float ra = ha[0] * column[0] + ha[1] * column[1] + ha[2] * column[2];
         return std::abs(dot(between, ub.column[j])) - ra - hb[j];
     }
-    // False when the two edges are too near parallel to give an axis.
-    bool edge(int i, int j, float& s) const {
-        Vec3 c = cross(ua.column[i], ub.column[j]);
-        float len = c.length();
-        if (len < 1e-3f) return false;
-        Vec3 ax = c * (1 / len);
-        float ra = 0, rb = 0;
+    // The gaps along a's axis i crossed with each of b's, in lanes 0-2 (the fourth idle), each the
+    // sums of working it out alone. `given` marks the lanes whose two edges are not too near
+    // parallel to give an axis.
+    [[gnu::always_inline]] Float4 edges(int i, Mask4& given) const {
+        Vec3 u = ua.column[i];
+        const Vec3* v = ub.column;
+        Float4 vx{v[0].x, v[1].x, v[2].x, 0}, vy{v[0].y, v[1].y, v[2].y, 0}, vz{v[0].z, v[1].z, v[2].z, 0};
+        Float4 cx = all(u.y) * vz - all(u.z) * vy, cy = all(u.z) * vx - all(u.x) * vz,
+               cz = all(u.x) * vy - all(u.y) * vx;
+        Float4 squared = cx * cx + cy * cy + cz * cz;
+        Float4 len{std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]), 0};
+        given = ~(len < all(1e-3f));
+        Float4 inverse = all(1) / len;
+        Float4 ax = cx * inverse, ay = cy * inverse, az = cz * inverse;
+        auto along = [&](Vec3 w) { return absolute(all(w.x) * ax + all(w.y) * ay + all(w.z) * az); };
+        Float4 ra{}, rb{};
         for (int k = 0; k < 3; ++k) {
-            ra += ha[k] * std::abs(dot(ua.column[k], ax));
-            rb += hb[k] * std::abs(dot(ub.column[k], ax));
+            ra += all(ha[k]) * along(ua.column[k]);
+            rb += all(hb[k]) * along(v[k]);
         }
-        s = std::abs(dot(between, ax)) - ra - rb;
-        return true;
+        return along(between) - ra - rb;
     }
     // Whether the numbered axis alone keeps the boxes more than `margin` apart.
     bool separates(int axis, float margin) const {
@@ -251,8 +260,10 @@ struct BoxGap {
             float column[3] = {absDot(0, j), absDot(1, j), absDot(2, j)};
             return faceB(j, column) > margin;
         }
-        float s;
-        return edge((axis - 6) / 3, (axis - 6) % 3, s) && s > margin;
+        Mask4 given;
+        Float4 s = edges((axis - 6) / 3, given);
+        int j = (axis - 6) % 3;
+        return given[j] && s[j] > margin;
     }
 };
 
@@ -281,13 +292,16 @@ struct BoxGap {
         if (s > margin) return apart(3 + j);
         if (s > faceB) faceB = s, faceBi = j;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        Mask4 given;
+        Float4 gaps = gap.edges(i, given);
         for (int j = 0; j < 3; ++j) {
-            float s;
-            if (!gap.edge(i, j, s)) continue;
+            if (!given[j]) continue;
+            float s = gaps[j];
             if (s > margin) return apart(6 + 3 * i + j);
             if (s > edge) edge = s, edgeI = i, edgeJ = j;
         }
+    }
     if (separating) *separating = -1;
     const Vec3* ta = axesA.turned;
     const Vec3* tb = axesB.turned;

@@ -67,8 +67,6 @@ struct Directions {
     Float4 x, y, z;
 };
 
-[[gnu::always_inline]] inline Float4 all(float v) { return Float4{v, v, v, v}; }
-
 // For each direction d, the turn arm r x d, the turn `inverseInertia` gives it, and r's share of the
 // mass a push along d meets: dot(r x d, turn).
 struct Arm {
@@ -150,7 +148,7 @@ void makeConstraint(const std::vector<SolverBody>& bodies, int a, int b, const M
         const Arm armA(p.rA, dirs, ba.invInertiaWorld), armB(p.rB, dirs, bb.invInertiaWorld);
         Float4 k = all(ba.invMass + bb.invMass) + armA.share + armB.share;
         Mask4 positive = k > all(1e-12f);
-        Float4 mass = reinterpret_cast<Float4>(reinterpret_cast<Mask4>(all(1) / k) & positive);
+        Float4 mass = only(all(1) / k, positive);
         for (int d = 0; d < 3; ++d) {
             p.spinA[d] = armA.turn(d);
             p.spinB[d] = armB.turn(d);

@@ -32,8 +32,7 @@ namespace {
 }
 // Zero (positive) in the lanes outside `on`: taking it away then leaves any value as it was.
 [[gnu::always_inline]] inline Vec3x4 only(const Vec3x4& v, Mask4 on) {
-    auto keep = [on](Float4 f) { return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(f) & on); };
-    return {keep(v.x), keep(v.y), keep(v.z)};
+    return {rt::only(v.x, on), rt::only(v.y, on), rt::only(v.z, on)};
 }
 // As std::clamp: v < lo ? lo : hi < v ? hi : v.
 [[gnu::always_inline]] inline Float4 clamp(Float4 v, Float4 lo, Float4 hi) {

@@ -18,12 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/float4.h"
 #include "platform/physics/solver.h"
 
 namespace rt {
-
-using Float4 = float __attribute__((vector_size(16)));
-using Mask4 = int __attribute__((vector_size(16)));
 
 struct Vec3x4 {
     Float4 x, y, z;
