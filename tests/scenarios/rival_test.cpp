@@ -130,7 +130,7 @@ TEST(Rival, ALosingHitShowsTheLosePoseAndKeepsIt) {
     EXPECT_EQ(poses, "BL") << "the bump, then the lose pose for good";
 }
 
-TEST(Rival, TheRoundsResultShowsOnTheRunnersFigureAndStaysUntilTheNextAttempt) {
+TEST(Rival, TheRoundsResultShowsOnTheRunnersFigureAndStaysUntilThePlayerGoesOn) {
     SimRun targets = runSim("frames 1\ndump tag Obstacle\ndump component Shooting\n");
     ASSERT_EQ(targets.status, 0) << targets.describe();
     const float target = targets.of("tag").at(0).at("objects").at(0).at("position")[0].get<float>();
@@ -143,19 +143,22 @@ TEST(Rival, TheRoundsResultShowsOnTheRunnersFigureAndStaysUntilTheNextAttempt) {
         std::string throws;
         const char* result;  // the figure's pose from the round's end on
         const char* panel;   // shown a little later, over the view
-        const char* nextTry; // the button that starts the next attempt
+        const char* nextTry; // how the player goes on
     };
     const Case cases[] = {
-        {"every ball thrown away", missAll, "Mourn", "loseScreen2", "Canvas/LoseScreen2/Replay"},
-        {"the target struck", throwAt(target), "Cheer", "winScreen", "Canvas/WinScreen/Continue"},
+        {"every ball thrown away", missAll, "Mourn", "loseScreen2", "click Canvas/LoseScreen2/Replay\n"},
+        // Past the advert shown with the lose panel, the rewarded one gives three more balls.
+        {"every ball thrown away, then three more", missAll, "Mourn", "loseScreen2",
+         "frames 300\nclick Canvas/LoseScreen2/AdBalls\n"},
+        {"the target struck", throwAt(target), "Cheer", "winScreen", "click Canvas/WinScreen/Continue\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = std::string(kRunToFinish) + "dump animator Player/Model\n" + c.throws;
         // Past the lose's two waits (or the win's one) and on under the panel.
         for (int i = 0; i < 320; ++i) script += "frames 1\ndump animator Player/Model\n";
-        script += std::string("dump panels\nclick ") + c.nextTry +
-                  "\nuntil visible Canvas/PlayScreen max 200\n" + "frames 2\ndump animator Player/Model\n";
+        script += std::string("dump panels\n") + c.nextTry + "until visible Canvas/PlayScreen max 900\n" +
+                  "frames 2\ndump animator Player/Model\n";
         SimRun r = runSim(script);
         ASSERT_EQ(r.status, 0) << r.describe();
         EXPECT_TRUE(r.of("panels").at(0).at("panels").at(c.panel).get<bool>());
@@ -168,7 +171,7 @@ TEST(Rival, TheRoundsResultShowsOnTheRunnersFigureAndStaysUntilTheNextAttempt) {
         }
         EXPECT_EQ(poses, std::string("R") + c.result[0]) << "the runner's poses, then the result for good";
         EXPECT_EQ(frames[frames.size() - 2].at("state"), c.result);
-        EXPECT_EQ(frames.back().at("state"), "Runner") << "the next attempt draws the runner's poses again";
+        EXPECT_EQ(frames.back().at("state"), "Runner") << "going on draws the runner's poses again";
         for (const auto& [name, value] : frames.back().at("parameters").items())
             EXPECT_FALSE(value.get<bool>()) << name;
     }
