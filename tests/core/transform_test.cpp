@@ -126,6 +126,44 @@ TEST(Transform, WorldPlacementFollowsEveryChangeUpTheChain) {
     }
 }
 
+// Versions stamp what is worked out from a placement; setting what is already there changes nothing,
+// while every real change, -0 for 0 included (it can change the sign of what follows), is a change.
+TEST(Transform, OnlyASetThatChangesAValueIsANewVersion) {
+    enum Set { LocalPosition, Position, Angles, Scale };
+    struct Case {
+        const char* name;
+        Set set;
+        rt::Vec3 value;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same local position", LocalPosition, {1, 0, 3}, false},
+        {"same world position", Position, {1, 0, 3}, false},
+        {"same turn", Angles, {0, 90, 0}, false},
+        {"same scale", Scale, {2, 2, 2}, false},
+        {"moved", LocalPosition, {1, 0, 3.5f}, true},
+        {"-0 for 0", LocalPosition, {1, -0.0f, 3}, true},
+        {"turned", Angles, {0, 91, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Engine e;
+        auto& o = rt::world().createObject("O");
+        o.setLocalPosition({1, 0, 3});
+        o.setLocalEulerAngles({0, 90, 0});
+        o.setLocalScale({2, 2, 2});
+        uint64_t own = o.ownTransformVersion(), placement = o.placementVersion();
+        uint64_t newest = rt::GameObject::newestTransformVersion();
+        if (c.set == LocalPosition) o.setLocalPosition(c.value);
+        if (c.set == Position) o.setPosition(c.value);
+        if (c.set == Angles) o.setLocalEulerAngles(c.value);
+        if (c.set == Scale) o.setLocalScale(c.value);
+        EXPECT_EQ(o.ownTransformVersion() != own, c.changes);
+        EXPECT_EQ(o.placementVersion() != placement, c.changes);
+        EXPECT_EQ(rt::GameObject::newestTransformVersion() != newest, c.changes);
+    }
+}
+
 TEST(Transform, TranslateSelfMovesAlongOwnAxes) {
     rt::Engine e;
     auto& o = rt::world().createObject("O");

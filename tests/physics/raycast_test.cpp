@@ -126,6 +126,16 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
         mover.setPosition({0, 6, -10});
         collider.center = {0, 6, 0};
     }
+    // Its collider lies far to one side of its object, off the path, until the object is moved or
+    // turned so that the collider, not the object, stands on it.
+    if (what == "BodyFarFromItsObjectMovedIntoThePath") {
+        mover.setPosition({26, 0, -10});
+        collider.center = {-20, 0, 0};
+    }
+    if (what == "BodyTurnedAboutItsObjectIntoThePath") {
+        mover.setPosition({0, 0, -10});
+        collider.center = {6, 0, 0};
+    }
     if (what.rfind("Body", 0) == 0 || what == "TurnedIntoThePath")
         w().addComponent<rt::Rigidbody>(mover).useGravity = false;
     // Carried upwards by the step between the rays, then put by code where it is met.
@@ -145,6 +155,8 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
     if (what == "BodyMovedOntoThePathsCorner") mover.setPosition({0.95f, 0.95f, -10});
     if (what == "BodyMovedFarBesideThePathsCorner") mover.setPosition({1.5f, 1.5f, -10});
     if (what == "HolderMovedIntoThePath") holder.setPosition({-6, 0, 0});
+    if (what == "BodyFarFromItsObjectMovedIntoThePath") mover.setPosition({20, 0, -10});
+    if (what == "BodyTurnedAboutItsObjectIntoThePath") mover.setLocalEulerAngles({0, 90, 0});
     if (what == "TurnedIntoThePath") mover.setLocalEulerAngles({180, 0, 0});
     if (what == "Removed") {
         w().destroy(*w().findPath("Far"));
@@ -178,8 +190,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
                                            PathCase{"BodyMovedBesideThePathsCorner", "Far"},
                                            PathCase{"BodyMovedOntoThePathsCorner", "Mover"},
                                            PathCase{"BodyMovedFarBesideThePathsCorner", "Far"},
-                                           PathCase{"TurnedIntoThePath", "Mover"}, PathCase{"Removed", ""},
-                                           PathCase{"AddedInThePath", "Added"},
+                                           PathCase{"TurnedIntoThePath", "Mover"},
+                                           PathCase{"BodyFarFromItsObjectMovedIntoThePath", "Mover"},
+                                           PathCase{"BodyTurnedAboutItsObjectIntoThePath", "Mover"},
+                                           PathCase{"Removed", ""}, PathCase{"AddedInThePath", "Added"},
                                            PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},
                                            PathCase{"MovedEveryFrame", "Mover"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -93,14 +93,12 @@ GameObject* GameObject::parent() const { return parent_.null() ? nullptr : world
 
 void GameObject::setPosition(Vec3 pos) {
     const GameObject* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
-    transformChanged();
+    place(localPosition_, p ? p->inverseTransformPoint(pos) : pos);
 }
 
 void GameObject::setRotation(Quat q) {
     const GameObject* p = parent();
-    localRotation_ = p ? (p->rotation().conjugate() * q).normalized() : q.normalized();
-    transformChanged();
+    place(localRotation_, p ? (p->rotation().conjugate() * q).normalized() : q.normalized());
 }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
@@ -122,8 +120,7 @@ void GameObject::translate(Vec3 delta, Space space) {
 void GameObject::rotate(Vec3 euler, Space space) {
     Quat q = Quat::euler(euler);
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * q).normalized();
-        transformChanged();
+        place(localRotation_, (localRotation_ * q).normalized());
     } else {
         setRotation(q * rotation());
     }

@@ -2,6 +2,7 @@
 // Objects are owned by the World; code holds them through ObjectRef handles.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,25 +50,13 @@ public:
 
     // Transform, local to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        transformChanged();
-    }
+    void setLocalPosition(Vec3 p) { place(localPosition_, p); }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) {
-        localRotation_ = q.normalized();
-        transformChanged();
-    }
+    void setLocalRotation(Quat q) { place(localRotation_, q.normalized()); }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) {
-        localRotation_ = Quat::euler(e);
-        transformChanged();
-    }
+    void setLocalEulerAngles(Vec3 e) { place(localRotation_, Quat::euler(e)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) {
-        localScale_ = s;
-        transformChanged();
-    }
+    void setLocalScale(Vec3 s) { place(localScale_, s); }
     // Grows whenever this object or one of its ancestors is moved, turned, scaled or given another
     // parent: a value derived from the world placement and stamped with it is right while it is
     // unchanged.
@@ -129,6 +118,15 @@ private:
     static void hierarchyChanged() { ++hierarchyEpoch_; }
     static void attachmentsChanged() { ++attachmentEpoch_; }
     void transformChanged() { transformVersion_ = ++transformCounter_; }
+    // Code sets many transforms every frame to what they already are (an obstacle at the end of its
+    // run, a follower whose target stood still): those are not changes, and caches keyed on the
+    // versions stay good. Compared bit for bit, so a value that only compares equal (-0 for 0) is
+    // still a change.
+    template <class T> void place(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof value) == 0) return;
+        field = value;
+        transformChanged();
+    }
     void refreshHierarchy() const {
         if (hierarchyStamp_ != hierarchyEpoch_) rebuildHierarchy();
     }

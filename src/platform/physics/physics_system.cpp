@@ -34,11 +34,28 @@ bool sweptOverlap(const Shape& mover, Vec3 travel, const Shape& other) {
     return false;
 }
 
+// The engine asked about last and its physics: rays ask many times a frame, and an engine's
+// systems live as long as it does.
+struct Found {
+    const Engine* engine = nullptr;
+    PhysicsSystem* physics = nullptr;
+} gFound;
+
 } // namespace
+
+PhysicsSystem::~PhysicsSystem() {
+    if (gFound.physics == this) gFound = {};
+}
 
 PhysicsSystem* PhysicsSystem::current() {
     Engine* e = Engine::current();
-    return e ? e->system<PhysicsSystem>() : nullptr;
+    if (!e) return nullptr;
+    if (gFound.engine != e) {
+        PhysicsSystem* physics = e->system<PhysicsSystem>();
+        if (!physics) return nullptr;
+        gFound = {e, physics};
+    }
+    return gFound.physics;
 }
 
 void PhysicsSystem::gather(const World& world, float dt) {

@@ -23,6 +23,7 @@ class PhysicsSystem : public EngineSystem {
 public:
     // The physics of the running engine, or null.
     static PhysicsSystem* current();
+    ~PhysicsSystem() override;
 
     void fixedStep(World& world, float dt) override;
     void sceneUnloading(World& world) override;

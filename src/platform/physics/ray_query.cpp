@@ -17,7 +17,7 @@ constexpr int kRetryAfter = 64; // steps
 constexpr float kMovedSlack = 0.05f;
 constexpr float kMovedScale = 4e-4f;
 
-float maxAbs(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float maxAbs(Vec3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
 
 Bounds merged(const Bounds& a, const Bounds& b) {
     return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
@@ -46,6 +46,8 @@ void RayIndex::clear() {
     looseHolders_.clear();
     links_.clear();
     stale_.clear();
+    moved_.clear();
+    shapesAt_ = 0;
     membership_ = ~uint64_t{0};
     demoted_ = 0;
     stepsSinceBuild_ = 0;
@@ -169,8 +171,14 @@ void RayIndex::findMoved() {
         uint64_t version = h.object->ownTransformVersion();
         if (version == h.version) continue;
         h.version = version;
-        for (uint32_t k = h.firstLink; k < h.firstLink + h.links; ++k) stale_[links_[k]] = 1;
+        for (uint32_t k = h.firstLink; k < h.firstLink + h.links; ++k) mark(links_[k]);
     }
+}
+
+void RayIndex::mark(uint32_t k) {
+    if (stale_[k]) return;
+    stale_[k] = 1;
+    moved_.push_back(k);
 }
 
 bool RayIndex::Segment::near(Vec3 at, float room) const {
@@ -189,11 +197,9 @@ void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
     l.exact = true;
     l.scale = o.lossyScale();
     l.inputs = known.inputs;
-    Vec3 at = o.position();
-    Vec3 far{std::max(std::abs(known.box.lo.x - at.x), std::abs(known.box.hi.x - at.x)),
-             std::max(std::abs(known.box.lo.y - at.y), std::abs(known.box.hi.y - at.y)),
-             std::max(std::abs(known.box.lo.z - at.z), std::abs(known.box.hi.z - at.z))};
-    l.radius = far.length();
+    l.turn = o.rotation();
+    l.offset = (known.box.lo + known.box.hi) * 0.5f - o.position();
+    l.radius = ((known.box.hi - known.box.lo) * 0.5f).length();
 }
 
 void RayIndex::follow(PhysicsScene& scene, uint32_t k) {
@@ -212,10 +218,12 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k) {
         return;
     }
     // Moved and turned as one piece since its reach was measured (by a ray, or where the step left
-    // it): still within that reach of where it now stands, with room for the rounding of its shape
-    // and of its box's padding.
-    l.at = o.position();
-    l.room = l.radius + kMovedSlack + kMovedScale * (maxAbs(l.at) + l.radius);
+    // it): the middle of its box then has moved and turned with it, and the shape is still within
+    // half the box's diagonal of it, with room for the rounding of its shape and of its box's padding.
+    Quat turn = o.rotation();
+    Vec3 offset = same(turn, l.turn) ? l.offset : turn * (l.turn.conjugate() * l.offset);
+    l.at = o.position() + offset;
+    l.room = l.radius + kMovedSlack + kMovedScale * (maxAbs(l.at) + maxAbs(offset) + l.radius);
     culls_[k] = {l.at - Vec3::one() * l.room, l.at + Vec3::one() * l.room};
     l.exact = false;
 }
@@ -231,23 +239,24 @@ void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const 
 
 void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& ray) {
     candidates_.clear();
-    // While nothing has moved since the last ray and no step came between, every box found then holds.
+    // While nothing has moved since the last ray and no shape was worked out anew, every box found
+    // then holds.
     uint64_t newest = GameObject::newestTransformVersion();
-    bool still = collectedAt_ == newest && !looseStepped_;
-    collectedAt_ = newest;
-    looseStepped_ = false;
-    if (still) {
-        for (uint32_t k = 0; k < culls_.size(); ++k)
-            if (meets(culls_[k], reach)) take(scene, k, reach, ray);
-    } else {
+    if (collectedAt_ != newest) {
+        collectedAt_ = newest;
         findMoved();
-        for (uint32_t k = 0; k < loose_.size(); ++k) {
-            const Loose& l = loose_[k];
-            if (stale_[k] || l.made == 0 || scene.cached(l.place).made != l.made) follow(scene, k);
-            stale_[k] = 0;
-            if (meets(culls_[k], reach)) take(scene, k, reach, ray);
-        }
     }
+    if (shapesAt_ != scene.nextShape())
+        for (uint32_t k = 0; k < loose_.size(); ++k)
+            if (loose_[k].made == 0 || scene.cached(loose_[k].place).made != loose_[k].made) mark(k);
+    for (uint32_t k : moved_) {
+        follow(scene, k);
+        stale_[k] = 0;
+    }
+    moved_.clear();
+    for (uint32_t k = 0; k < culls_.size(); ++k)
+        if (meets(culls_[k], reach)) take(scene, k, reach, ray);
+    shapesAt_ = scene.nextShape();
     if (!nodes_.empty()) {
         stack_.assign(1, 0);
         while (!stack_.empty()) {

@@ -26,7 +26,7 @@ public:
     bool cast(PhysicsScene& scene, World& world, Vec3 origin, Vec3 direction, float maxDistance,
               RaycastHit* hit);
     // A step has worked out every collider's shape anew: one whose own fields changed shows here.
-    void stepped() { stepped_ = looseStepped_ = true; }
+    void stepped() { stepped_ = true; }
     void clear();
 
 private:
@@ -47,12 +47,16 @@ private:
         const GameObject* object;
         uint64_t made = 0; // the shape the box belongs to; 0 until it is worked out
         Bounds bounds{};
-        // How far the shape reaches from its object's position at this scale and with these fields,
-        // however it is turned.
+        // Half the diagonal of its last exact box, whose middle lies `offset` from its object's
+        // position while the object is turned by `turn`: at this scale and with these fields the
+        // shape stays within that reach of the middle however the object moves and turns.
         float radius = 0;
+        Vec3 offset{};
+        Quat turn{};
         Vec3 scale{};
         Collider::ShapeInputs inputs{};
-        // Whether its entry in culls_ is `bounds`, or a box around the ball of its reach about `at`.
+        // Whether its entry in culls_ is `bounds`, or a box around the ball of its reach about `at`,
+        // where that middle now lies.
         bool exact = false;
         Vec3 at{};
         float room = 0;
@@ -72,6 +76,8 @@ private:
     void linkHolders();
     // Marks the loose colliders one of whose holders moved since the last look.
     void findMoved();
+    // Puts the loose collider on the list of those to follow before the next ray.
+    void mark(uint32_t k);
     // Takes the loose collider's shape and box where it stands, working the shape out when asked to.
     void refresh(PhysicsScene& scene, uint32_t k, bool reshape);
     // Puts the loose collider's cull box where its holders now stand.
@@ -99,9 +105,10 @@ private:
     std::vector<Holder> looseHolders_; // each object once, however many loose colliders hang on it
     std::vector<uint32_t> links_;      // places in loose_, holder by holder
     std::vector<uint8_t> stale_;       // parallel to loose_: a holder moved since its box was put
+    std::vector<uint32_t> moved_;      // the stale ones, in the order found
     int demoted_ = 0;                  // loose colliders without a body
     uint64_t collectedAt_ = 0;         // the newest transform version at the last ray
-    bool looseStepped_ = false;
+    uint64_t shapesAt_ = 0;            // the scene's next shape stamp then
     int stepsSinceBuild_ = 0;
 
     std::vector<uint32_t> candidates_;
