@@ -100,8 +100,13 @@ void faceCorners(const Shape& box, const BoxAxes& axes, int i, float s, Vec3 out
     out[3] = c + u - v;
 }
 
+// Room for the corners of a clipped face. A corner exactly on a clipping plane may come out twice
+// (once kept, once as the crossing), so aligned boxes give more than the eight a square cut by four
+// lines has; corners beyond the room are dropped rather than written past it.
+constexpr int kMaxCorners = 16;
+
 // Keeps the part of the polygon on the side dot(p, n) <= d.
-int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3* out) {
+int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3 (&out)[kMaxCorners]) {
     if (count == 0) return 0;
     int k = 0;
     // Each corner's level is worked out once, as the end of one edge and the start of the next.
@@ -111,8 +116,8 @@ int clipPolygon(const Vec3* in, int count, Vec3 n, float d, Vec3* out) {
         Vec3 p = in[i];
         bool last = i + 1 == count;
         float dq = last ? first : dot(in[i + 1], n) - d;
-        if (dp <= 0) out[k++] = p;
-        if ((dp < 0) != (dq < 0) && std::abs(dp - dq) > kTiny) {
+        if (dp <= 0 && k < kMaxCorners) out[k++] = p;
+        if ((dp < 0) != (dq < 0) && std::abs(dp - dq) > kTiny && k < kMaxCorners) {
             Vec3 q = in[last ? 0 : i + 1];
             out[k++] = p + (q - p) * (dp / (dp - dq));
         }
@@ -138,7 +143,7 @@ void faceContact(OrientedBox ref, int i, Vec3 n, OrientedBox inc, float margin, 
             best = a;
         }
     }
-    Vec3 poly[16], tmp[16];
+    Vec3 poly[kMaxCorners], tmp[kMaxCorners];
     faceCorners(inc.shape, inc.axes, best, mostOpposed > 0 ? -1.0f : 1.0f, poly);
     int count = 4;
     for (int side = 1; side <= 2 && count > 0; ++side) {
@@ -149,8 +154,8 @@ void faceContact(OrientedBox ref, int i, Vec3 n, OrientedBox inc, float margin, 
         count = clipPolygon(tmp, count, -ax, -(c - h), poly);
     }
     float faceLevel = dot(ref.shape.a, n) + component(ref.shape.half, i);
-    Vec3 kept[16];
-    float sep[16];
+    Vec3 kept[kMaxCorners];
+    float sep[kMaxCorners];
     int k = 0;
     for (int p = 0; p < count; ++p) {
         float s = dot(poly[p], n) - faceLevel;
