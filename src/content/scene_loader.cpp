@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "platform/core/json.h"
 #include "platform/core/log.h"
@@ -30,10 +32,14 @@ struct PendingField {
     GameObject* scopeRoot; // where "@" paths start in a template; null in a scene
 };
 
+// Template names to their roots, shared by a scene and the templates it builds later.
+using Templates = std::map<std::string, Id>;
+
 class Loader {
 public:
-    Loader(World& world, std::string contentDir, LoadReport& report)
-        : world_(world), dir_(std::move(contentDir)), report_(report) {}
+    Loader(World& world, std::string contentDir, LoadReport& report,
+           std::shared_ptr<Templates> templates = std::make_shared<Templates>())
+        : world_(world), dir_(std::move(contentDir)), report_(report), templates_(std::move(templates)) {}
 
     void loadFile(const std::string& fileName, const std::string& text) {
         file_ = fileName;
@@ -55,7 +61,21 @@ public:
         for (size_t i = 0; i < objects->items().size(); ++i)
             buildObject(objects->items()[i], nullptr, "objects[" + std::to_string(i) + "]", 0);
         fillFields(nullptr);
-        checkSprites();
+        checkSprites(made_);
+    }
+
+    // Builds the template file `path`, whose text is `text`, into the waiting `root`.
+    void fillTemplate(GameObject& root, const std::string& path, const std::string& text) {
+        file_ = path;
+        Json doc;
+        const bool valid = Json::parse(text, doc);
+        const Json* rootJson = doc.find("root");
+        if (!rootJson) {
+            error("", !valid ? "not valid JSON" : "a template file holds one \"root\" object");
+            return;
+        }
+        if (buildObject(*rootJson, nullptr, "root", 0, &root)) fillFields(&root);
+        checkSprites(world_.roots());
     }
 
     void rollBack() {
@@ -88,9 +108,10 @@ private:
         return nullptr;
     }
 
-    void checkSprites() {
+    // Against the first sprite sheet found under `tops`.
+    void checkSprites(const std::vector<GameObject*>& tops) {
         const SpriteSheet* sheet = nullptr;
-        for (const GameObject* o : made_)
+        for (const GameObject* o : tops)
             if ((sheet = findSheet(*o))) break;
         if (!sheet) return;
         for (const SpriteUse& use : spriteUses_)
@@ -99,6 +120,8 @@ private:
                                            "\", drawn as nothing");
     }
 
+    // A template's file is read and checked as JSON now, so a missing or damaged one fails the
+    // scene, but built only when a level of it is first played.
     void loadTemplates(const Json& table) {
         if (!table.isObject()) {
             error("templates", "must map names to files");
@@ -115,30 +138,27 @@ private:
                 error("templates." + m.key, "cannot read " + path);
                 continue;
             }
-            loadTemplate(m.key, path, text);
+            // Until it is built the root goes by the name its file gives, as references to it are
+            // described by name.
+            Json rootName;
+            if (!Json::member(text, {"root", "name"}, rootName)) {
+                const std::string scene = std::exchange(file_, path);
+                error("", "not valid JSON");
+                file_ = scene;
+                continue;
+            }
+            auto fill = [dir = dir_, path, text = std::move(text), templates = templates_](GameObject& root) {
+                LoadReport report;
+                Loader(root.world(), dir, report, templates).fillTemplate(root, path, text);
+                for (const std::string& e : report.errors) logError(e);
+                for (const std::string& w : report.warnings) logWarning(w);
+                return report.ok();
+            };
+            const Id root =
+                world_.makeTemplate(rootName.isString() ? rootName.asString() : "", std::move(fill)).root;
+            (*templates_)[m.key] = root;
+            made_.push_back(world_.object(root));
         }
-    }
-
-    void loadTemplate(const std::string& name, const std::string& path, const std::string& text) {
-        std::string outerFile = file_;
-        file_ = path;
-        Json doc;
-        const bool valid = Json::parse(text, doc);
-        const Json* rootJson = doc.find("root");
-        if (!rootJson) {
-            error("", !valid ? "not valid JSON" : "a template file holds one \"root\" object");
-            file_ = outerFile;
-            return;
-        }
-        std::vector<PendingField> outer;
-        outer.swap(pending_);
-        GameObject* root = buildObject(*rootJson, nullptr, "root", 0);
-        if (root) {
-            fillFields(root);
-            templates_[name] = world_.makeTemplate(*root).root;
-        }
-        pending_.swap(outer);
-        file_ = outerFile;
     }
 
     bool readContent(const std::string& path, std::string& text) {
@@ -157,7 +177,9 @@ private:
         return ok ? Vec3{v[0].asFloat(), v[1].asFloat(), v[2].asFloat()} : Vec3{};
     }
 
-    GameObject* buildObject(const Json& j, GameObject* parent, const std::string& place, int depth) {
+    // A new object, or the waiting template root `into`.
+    GameObject* buildObject(const Json& j, GameObject* parent, const std::string& place, int depth,
+                            GameObject* into = nullptr) {
         if (depth > kMaxDepth) {
             error(place, "objects nest too deep");
             return nullptr;
@@ -177,8 +199,9 @@ private:
             return nullptr;
         }
         std::string here = place + " (" + name + ")";
-        GameObject& o = world_.createObject(name, parent);
-        if (!parent) made_.push_back(&o);
+        if (into) into->setName(name);
+        GameObject& o = into ? *into : world_.createObject(name, parent);
+        if (!parent && !into) made_.push_back(&o);
         for (const Json::Member& m : j.members()) {
             const std::string& key = m.key;
             const Json& v = m.value;
@@ -309,8 +332,8 @@ private:
                 error(place, "wants a template \"#name\"");
                 return false;
             }
-            auto it = templates_.find(j.asString().substr(1));
-            if (it == templates_.end()) {
+            auto it = templates_->find(j.asString().substr(1));
+            if (it == templates_->end()) {
                 error(place, "no template named \"" + j.asString().substr(1) + "\"");
                 return false;
             }
@@ -399,7 +422,7 @@ private:
     LoadReport& report_;
     std::string file_;
     std::vector<PendingField> pending_;
-    std::map<std::string, Id> templates_;
+    std::shared_ptr<Templates> templates_;
     std::vector<GameObject*> made_;
     GameObject* currentScope_ = nullptr;
     struct SpriteUse {

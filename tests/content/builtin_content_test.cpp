@@ -90,7 +90,17 @@ TEST(BuiltinContent, EveryLevelHasARound) {
         auto report = rt::content::loadSceneText(engine.world(), builtIn(), "probe.json", scene);
         ASSERT_TRUE(report.ok()) << file << "\n" << joined(report.errors);
         auto& w = engine.world();
-        w.instantiate(w.findPath("Holder")->getComponent<TemplateHolder>()->level);
+        // The level is built as it is first instantiated: anything wrong in it is logged then.
+        rt::setLogEcho(false);
+        rt::takeKeptLog();
+        const rt::GameObject* level =
+            w.instantiate(w.findPath("Holder")->getComponent<TemplateHolder>()->level);
+        std::vector<std::string> logged;
+        for (const rt::LogLine& line : rt::takeKeptLog())
+            if (line.level >= rt::LogLevel::Warning) logged.push_back(line.text);
+        rt::setLogEcho(true);
+        ASSERT_NE(level, nullptr) << file << "\n" << joined(logged);
+        EXPECT_TRUE(logged.empty()) << file << "\n" << joined(logged);
         auto count = [&](const char* tag) { return w.findAllWithTag(tag).size(); };
         EXPECT_EQ(count("Level"), 1u) << file;
         EXPECT_EQ(count("Finish"), 3u) << file;

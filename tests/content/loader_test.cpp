@@ -75,6 +75,42 @@ TEST_F(Loader, BuildsObjectsComponentsReferencesAndTemplates) {
     EXPECT_EQ(probe->count, 3);
 }
 
+// A level template is checked as JSON with its scene, which a damaged one fails, but built when it is
+// first instantiated; what is wrong inside it is logged then, with its file and place, and the level
+// comes out as nothing.
+TEST_F(Loader, ATemplateIsBuiltWhenFirstUsedAndItsFaultsAreLoggedThen) {
+    rt::setLogEcho(false);
+    rt::takeKeptLog();
+    auto report = load(R"({
+      "templates": { "good": "levels/small.json", "bad": "levels/unknown_class.json" },
+      "objects": [ { "name": "A", "components": [ { "class": "LoaderProbe", "fields": {
+            "levels": ["#good", "#bad"] } } ] } ] })");
+    ASSERT_TRUE(report.ok()) << report.errors[0];
+    auto& w = engine.world();
+    auto* a = w.findPath("A")->getComponent<LoaderProbe>();
+    ASSERT_EQ(a->levels.size(), 2u);
+    EXPECT_EQ(w.instantiate(a->levels[1]), nullptr);
+    const std::vector<rt::LogLine> log = rt::takeKeptLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("levels/unknown_class.json: root (Level).children[0] (Target).components[0]: "
+                               "unknown class \"NoSuchProbe\""),
+              std::string::npos)
+        << log[0].text;
+    rt::GameObject* level = w.instantiate(a->levels[0]);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->find("Target")->getComponent<LoaderProbe>()->count, 3);
+    EXPECT_TRUE(rt::takeKeptLog().empty());
+
+    rt::Engine other;
+    auto cut = rt::content::loadSceneText(other.world(), RUNTOSS_TEST_DATA, "scene.json", R"({
+      "templates": { "cut": "levels/cut_short.json" }, "objects": [ { "name": "A" } ] })");
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.errors[0], "levels/cut_short.json: not valid JSON");
+    other.world().flushDestroyed();
+    EXPECT_TRUE(other.world().roots().empty());
+    rt::setLogEcho(true);
+}
+
 struct BadCase {
     const char* name;
     const char* text;

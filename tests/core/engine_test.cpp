@@ -247,6 +247,64 @@ TEST_F(EngineTest, TemplateCopiesRemapInternalReferences) {
     EXPECT_FALSE(root.activeInHierarchy());
 }
 
+// A template made on first use: built once, into the root that stood in for it; one that cannot be
+// built is dropped and instantiates as nothing, every time.
+TEST_F(EngineTest, ADeferredTemplateIsBuiltOnceWhenFirstInstantiated) {
+    auto& w = engine.world();
+    int builds = 0;
+    rt::TemplateRef level = w.makeTemplate("Level", [&builds](rt::GameObject& root) {
+        ++builds;
+        root.setTag("Level");
+        rt::GameObject& inner = root.world().createObject("Inner", &root);
+        root.addComponent<Holder>().target = &inner;
+        return true;
+    });
+    int brokenBuilds = 0;
+    rt::TemplateRef broken = w.makeTemplate("Broken", [&brokenBuilds](rt::GameObject& root) {
+        ++brokenBuilds;
+        root.world().createObject("Half", &root);
+        return false;
+    });
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(w.findPath("Level"), nullptr);
+
+    rt::GameObject* first = w.instantiate(level);
+    rt::GameObject* second = w.instantiate(level);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->tag(), "Level");
+    EXPECT_EQ(first->getComponent<Holder>()->target.get(), first->find("Inner"));
+
+    EXPECT_EQ(w.instantiate(broken), nullptr);
+    frames(1);
+    EXPECT_EQ(w.instantiate(broken), nullptr);
+    EXPECT_EQ(brokenBuilds, 1);
+    EXPECT_EQ(w.findPath("Broken"), nullptr);
+}
+
+// A handle kept from one scene's world finds nothing in the next one's, even in the same slot.
+TEST_F(EngineTest, AHandleFromAnEarlierSceneFindsNothingInTheNext) {
+    engine.registerScene("a", [](rt::World& w) {
+        w.createObject("A").addComponent<Counter>();
+        return true;
+    });
+    engine.registerScene("b", [](rt::World& w) {
+        w.createObject("B").addComponent<Waiter>();
+        return true;
+    });
+    engine.loadScene("a");
+    frames(1);
+    rt::ObjectRef object = engine.world().findPath("A");
+    rt::Ref<Counter> counter = engine.world().findPath("A")->getComponent<Counter>();
+    ASSERT_TRUE(object && counter);
+    engine.loadScene("b");
+    frames(1);
+    ASSERT_NE(engine.world().findPath("B"), nullptr);
+    EXPECT_EQ(object.get(), nullptr);
+    EXPECT_EQ(counter.get(), nullptr);
+}
+
 TEST_F(EngineTest, UnsetReferenceLogsOneLineAFrameWhileOthersKeepRunning) {
     auto& w = engine.world();
     w.createObject("H").addComponent<Holder>();

@@ -81,6 +81,15 @@ void expectSameAsNlohmann(const std::string& text, const std::string& what) {
         const rt::Json* whole = ours.find(key);
         EXPECT_EQ(describe(member), whole ? describe(*whole) : "null") << what << " member " << key;
     }
+    // And one a level down, through the last of a repeated key.
+    for (const char* key : {"a", "k"}) {
+        rt::Json member;
+        ASSERT_EQ(rt::Json::member(text, {key, "x"}, member), accepted) << what << " member " << key << ".x";
+        if (!accepted) continue;
+        const rt::Json* outer = ours.find(key);
+        const rt::Json* whole = outer ? outer->find("x") : nullptr;
+        EXPECT_EQ(describe(member), whole ? describe(*whole) : "null") << what << " member " << key << ".x";
+    }
 }
 
 TEST(Json, ReadsLikeNlohmann) {
@@ -92,6 +101,7 @@ TEST(Json, ReadsLikeNlohmann) {
         "{}", "[1, [2, [3]]]", R"({"b": 1, "a": {"d": [true, null], "c": "x"}})",
         // Repeated keys keep the last value, in key order.
         R"({"k": 1, "j": 0, "k": 2})", R"({"k": 1, "k": {"x": 1}, "k": [3]})",
+        R"({"k": {"x": 1}, "k": {"y": 2}})", R"({"a": {"x": 1, "x": {"d": 2}}, "k": {"x": [4]}})",
         // White space, a byte order mark, escapes and UTF-8.
         " \t\r\n[ 1 , 2 ]\n ", "\xEF\xBB\xBF{}", R"("\" \\ \/ \b \f \n \r \t")", R"("\u0041\u00e9\u20AC")",
         R"("\ud83d\ude00")", R"("\u0000")", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"", "\"\x7F\"",

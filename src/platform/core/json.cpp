@@ -59,12 +59,13 @@ public:
         return end();
     }
 
-    // The document checked whole, its top-level member `key` built into `out` and the rest only read.
-    bool member(std::string_view key, Json& out) {
+    // The document checked whole, its member at the key path [key, last) built into `out` and the
+    // rest only read.
+    bool member(const std::string_view* key, const std::string_view* last, Json& out) {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
         space();
-        if (more() && peek() == '{') {
-            if (!skipObject(1, key, &out)) return false;
+        if (key != last && more() && peek() == '{') {
+            if (!skipObject(1, key, last, &out)) return false;
         } else if (!skip(0)) {
             return false;
         }
@@ -118,8 +119,10 @@ private:
         }
     }
 
-    // Skips an object, except that the value of a member named `want` is built into `found` when given.
-    bool skipObject(int depth, std::string_view want = {}, Json* found = nullptr) {
+    // Skips an object, except that, when `found` is given, the member at the key path [want, last)
+    // is built into it.
+    bool skipObject(int depth, const std::string_view* want = nullptr, const std::string_view* last = nullptr,
+                    Json* found = nullptr) {
         if (depth > kMaxNesting) return false;
         ++at_;
         space();
@@ -131,10 +134,19 @@ private:
             space();
             if (!more() || peek() != ':') return false;
             ++at_;
-            if (found && scratch_ == want) {
-                Json v;
-                if (!value(v, depth)) return false;
-                *found = std::move(v);
+            if (found && scratch_ == *want) {
+                // A later repeat of the key replaces what an earlier one gave.
+                *found = Json();
+                if (want + 1 == last) {
+                    if (!value(*found, depth)) return false;
+                } else {
+                    space();
+                    if (more() && peek() == '{') {
+                        if (!skipObject(depth + 1, want + 1, last, found)) return false;
+                    } else if (!skip(depth)) {
+                        return false;
+                    }
+                }
             } else if (!skip(depth)) {
                 return false;
             }
@@ -417,9 +429,9 @@ bool Json::parse(std::string_view text, Json& out) {
     return true;
 }
 
-bool Json::member(std::string_view text, std::string_view key, Json& out) {
+bool Json::member(std::string_view text, std::initializer_list<std::string_view> path, Json& out) {
     Json found;
-    if (!Reader(text).member(key, found)) return false;
+    if (!Reader(text).member(path.begin(), path.end(), found)) return false;
     out = std::move(found);
     return true;
 }

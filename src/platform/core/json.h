@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,13 @@ public:
     // deeper than kMaxNesting.
     static bool parse(std::string_view text, Json& out);
 
-    // Checks `text` as parse does, but builds only the top-level object's member `key` (its last one
-    // when repeated) into `out`: null when the document is no object or has no such member. False, with
-    // `out` untouched, when parse would refuse the text.
-    static bool member(std::string_view text, std::string_view key, Json& out);
+    // Checks `text` as parse does, but builds only the member at `path` (keys from the top-level
+    // object down; of a repeated key the last one) into `out`: null when there is no such member.
+    // False, with `out` untouched, when parse would refuse the text.
+    static bool member(std::string_view text, std::initializer_list<std::string_view> path, Json& out);
+    static bool member(std::string_view text, std::string_view key, Json& out) {
+        return member(text, {key}, out);
+    }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }

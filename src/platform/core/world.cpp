@@ -21,6 +21,19 @@ Component* resolveComponent(Id id) {
 
 const char* describeMissing(Id id) { return id.null() ? "reference is not set" : "object was destroyed"; }
 
+namespace {
+
+// Every object and component takes a generation no other ever had, in any world: a handle kept past
+// a scene change (by an advert's callback, say) then finds nothing in the next scene's world rather
+// than whatever happens to sit in the same slot there.
+uint32_t freshGeneration() {
+    static uint32_t last = 0;
+    if (++last == 0) ++last; // zero is the null handle
+    return last;
+}
+
+} // namespace
+
 World::World() = default;
 
 World::~World() {
@@ -39,6 +52,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
         objects_.emplace_back();
     }
     ObjectSlot& slot = objects_[index];
+    slot.generation = freshGeneration();
     Id id{index, slot.generation};
     slot.object = std::make_unique<GameObject>(*this, id, std::move(name));
     GameObject& o = *slot.object;
@@ -77,6 +91,7 @@ Component& World::adopt(GameObject& object, std::unique_ptr<Component> c, const 
         components_.emplace_back();
     }
     ComponentSlot& slot = components_[index];
+    slot.generation = freshGeneration();
     c->id_ = Id{index, slot.generation};
     c->object_ = &object;
     c->class_ = &cls;
@@ -278,9 +293,25 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     return *root;
 }
 
+TemplateRef World::makeTemplate(std::string name, std::function<bool(GameObject& root)> fill) {
+    TemplateRef t = makeTemplate(createObject(std::move(name)));
+    unbuilt_.push_back({t.root, std::move(fill)});
+    return t;
+}
+
 GameObject* World::instantiate(TemplateRef t, GameObject* parent) {
     GameObject* source = object(t.root);
-    if (!source) return nullptr;
+    if (!source || source->destroyed()) return nullptr;
+    auto unbuilt = std::find_if(unbuilt_.begin(), unbuilt_.end(),
+                                [&](const UnbuiltTemplate& u) { return u.root == t.root; });
+    if (unbuilt != unbuilt_.end()) {
+        std::function<bool(GameObject&)> fill = std::move(unbuilt->fill);
+        unbuilt_.erase(unbuilt);
+        if (!fill(*source)) {
+            destroy(*source);
+            return nullptr;
+        }
+    }
     GameObject& copy = instantiate(*source, parent);
     return &copy;
 }

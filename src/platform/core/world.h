@@ -65,6 +65,11 @@ public:
 
     // Keeps the tree under `root` out of the scene as a template (not woken, not searched, not run).
     TemplateRef makeTemplate(GameObject& root);
+    // A template whose tree is made the first time it is instantiated, so levels nobody plays cost
+    // nothing: until then it is an empty root called `name`. `fill` builds the tree into that root
+    // and returns false when it cannot (saying why itself); the template is then dropped and its
+    // instantiations are null.
+    TemplateRef makeTemplate(std::string name, std::function<bool(GameObject& root)> fill);
     // Deep copy of a template or of a scene object; references inside the copy point into the copy.
     // The copy's components wake at once when it is active.
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
@@ -115,6 +120,11 @@ private:
     std::vector<uint32_t> freeComponents_;
     std::vector<Id> rootOrder_;
     std::vector<Id> templateRoots_;
+    struct UnbuiltTemplate {
+        Id root;
+        std::function<bool(GameObject&)> fill;
+    };
+    std::vector<UnbuiltTemplate> unbuilt_;
     std::vector<Component*> ordered_; // by (execution order, creation order)
     std::vector<Component*> started_;
     size_t awaitingStart_ = 0;
