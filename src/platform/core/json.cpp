@@ -1,9 +1,11 @@
 #include "platform/core/json.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "platform/core/number_read.h"
 
@@ -48,23 +50,46 @@ const Json* Json::find(std::string_view key) const {
     return it != members_.end() && it->key == key ? &it->value : nullptr;
 }
 
-// Recursive descent over the text; every method returns false at the first fault.
+namespace {
+
+// What each byte is to the reader: white space between tokens, or a byte a string holds as it is
+// (printable ASCII other than the quote and the backslash).
+constexpr unsigned char kBlank = 1, kPlain = 2;
+struct ByteKinds {
+    unsigned char of[256] = {};
+    constexpr ByteKinds() {
+        of[0x20] = of[0x09] = of[0x0A] = of[0x0D] = kBlank;
+        for (int c = 0x20; c < 0x80; ++c) of[c] |= c != '"' && c != '\\' ? kPlain : 0;
+    }
+};
+constexpr ByteKinds kKinds;
+
+bool blank(unsigned char c) { return kKinds.of[c] & kBlank; }
+bool plain(unsigned char c) { return kKinds.of[c] & kPlain; }
+
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactTen = 22;
+
+} // namespace
+
+// Recursive descent over the text; every method returns false at the first fault. Reads that only
+// check (the skips) build nothing; the values an array or object holds are gathered on a stack the
+// reader keeps, so each list is allocated once, at its final size.
 class Json::Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
-
-    bool document(Json& out) {
-        if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
-        if (!value(out, 0)) return false;
-        return end();
+    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") at_ += 3;
     }
+
+    bool document(Json& out) { return value(out, 0) && end(); }
 
     // The document checked whole, its member at the key path [key, last) built into `out` and the
     // rest only read.
     bool member(const std::string_view* key, const std::string_view* last, Json& out) {
-        if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
         space();
-        if (key != last && more() && peek() == '{') {
+        if (key != last && more() && *at_ == '{') {
             if (!skipObject(1, key, last, &out)) return false;
         } else if (!skip(0)) {
             return false;
@@ -73,34 +98,81 @@ public:
     }
 
 private:
+    bool more() const { return at_ < end_; }
+    static unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+
     bool end() {
         space();
         // A NUL byte after the value ends the text, as it would a C string.
-        return !more() || peek() == '\0';
+        return !more() || *at_ == '\0';
+    }
+
+    void space() {
+        for (;;) {
+            // Content files are indented: runs of blanks go eight at a time.
+            if constexpr (std::endian::native == std::endian::little) {
+                while (end_ - at_ >= 8) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, at_, 8);
+                    const std::uint64_t other = eight ^ 0x2020202020202020u;
+                    if (other) {
+                        at_ += std::countr_zero(other) / 8;
+                        break;
+                    }
+                    at_ += 8;
+                }
+            }
+            if (at_ == end_ || !blank(byte(*at_))) return;
+            ++at_;
+        }
+    }
+
+    bool word(std::string_view w) {
+        if (static_cast<std::size_t>(end_ - at_) < w.size() || std::string_view(at_, w.size()) != w)
+            return false;
+        at_ += w.size();
+        return true;
+    }
+
+    // After a value in a list: true at its end (`close`, taken), false at a ',' (taken) to read on,
+    // and `bad` set for anything else.
+    bool closes(char close, bool& bad) {
+        space();
+        if (more() && *at_ == close) return ++at_, true;
+        if (more() && *at_ == ',') return ++at_, false;
+        bad = true;
+        return true;
+    }
+
+    // A member's key and the colon after it; the key kept in `key` when given.
+    bool key(std::string* key) {
+        space();
+        if (!more() || *at_ != '"' || !string(key)) return false;
+        space();
+        if (!more() || *at_ != ':') return false;
+        ++at_;
+        return true;
     }
 
     // The checks of `value`, with nothing kept.
     bool skip(int depth) {
         space();
         if (!more()) return false;
-        switch (peek()) {
+        switch (*at_) {
         case '{':
             return skipObject(depth + 1);
         case '[':
             return skipArray(depth + 1);
         case '"':
-            scratch_.clear();
-            return string(scratch_);
+            return string(nullptr);
         case 't':
             return word("true");
         case 'f':
             return word("false");
         case 'n':
             return word("null");
-        default: {
-            Json ignored;
-            return number(ignored);
-        }
+        default:
+            return number(nullptr);
         }
     }
 
@@ -108,14 +180,10 @@ private:
         if (depth > kMaxNesting) return false;
         ++at_;
         space();
-        if (more() && peek() == ']') return ++at_, true;
-        for (;;) {
+        if (more() && *at_ == ']') return ++at_, true;
+        for (bool bad = false;;) {
             if (!skip(depth)) return false;
-            space();
-            if (!more()) return false;
-            if (peek() == ']') return ++at_, true;
-            if (peek() != ',') return false;
-            ++at_;
+            if (closes(']', bad)) return !bad;
         }
     }
 
@@ -126,14 +194,10 @@ private:
         if (depth > kMaxNesting) return false;
         ++at_;
         space();
-        if (more() && peek() == '}') return ++at_, true;
-        for (;;) {
-            space();
+        if (more() && *at_ == '}') return ++at_, true;
+        for (bool bad = false;;) {
             scratch_.clear();
-            if (!more() || peek() != '"' || !string(scratch_)) return false;
-            space();
-            if (!more() || peek() != ':') return false;
-            ++at_;
+            if (!key(found ? &scratch_ : nullptr)) return false;
             if (found && scratch_ == *want) {
                 // A later repeat of the key replaces what an earlier one gave.
                 *found = Json();
@@ -141,7 +205,7 @@ private:
                     if (!value(*found, depth)) return false;
                 } else {
                     space();
-                    if (more() && peek() == '{') {
+                    if (more() && *at_ == '{') {
                         if (!skipObject(depth + 1, want + 1, last, found)) return false;
                     } else if (!skip(depth)) {
                         return false;
@@ -150,38 +214,21 @@ private:
             } else if (!skip(depth)) {
                 return false;
             }
-            space();
-            if (!more()) return false;
-            if (peek() == '}') return ++at_, true;
-            if (peek() != ',') return false;
-            ++at_;
+            if (closes('}', bad)) return !bad;
         }
-    }
-
-    bool more() const { return at_ < text_.size(); }
-    unsigned char peek() const { return static_cast<unsigned char>(text_[at_]); }
-
-    void space() {
-        while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) ++at_;
-    }
-
-    bool word(std::string_view w) {
-        if (text_.substr(at_, w.size()) != w) return false;
-        at_ += w.size();
-        return true;
     }
 
     bool value(Json& out, int depth) {
         space();
         if (!more()) return false;
-        switch (peek()) {
+        switch (*at_) {
         case '{':
             return object(out, depth + 1);
         case '[':
             return array(out, depth + 1);
         case '"':
             out.kind_ = Kind::String;
-            return string(out.text_);
+            return string(&out.text_);
         case 't':
             out.kind_ = Kind::Bool;
             out.number_.flag = true;
@@ -194,7 +241,7 @@ private:
             out.kind_ = Kind::Null;
             return word("null");
         default:
-            return number(out);
+            return number(&out);
         }
     }
 
@@ -203,16 +250,20 @@ private:
         out.kind_ = Kind::Array;
         ++at_;
         space();
-        if (more() && peek() == ']') return ++at_, true;
+        if (more() && *at_ == ']') return ++at_, true;
+        const std::size_t base = items_.size();
+        bool bad = false;
         for (;;) {
-            out.items_.emplace_back();
-            if (!value(out.items_.back(), depth)) return false;
-            space();
-            if (!more()) return false;
-            if (peek() == ']') return ++at_, true;
-            if (peek() != ',') return false;
-            ++at_;
+            Json item;
+            if (!value(item, depth)) return false;
+            items_.push_back(std::move(item));
+            if (closes(']', bad)) break;
         }
+        if (bad) return false;
+        out.items_.assign(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(base)),
+                          std::make_move_iterator(items_.end()));
+        items_.resize(base);
+        return true;
     }
 
     bool object(Json& out, int depth) {
@@ -220,37 +271,41 @@ private:
         out.kind_ = Kind::Object;
         ++at_;
         space();
-        if (more() && peek() == '}') return ++at_, true;
-        std::vector<Member>& members = out.members_;
+        if (more() && *at_ == '}') return ++at_, true;
+        const std::size_t base = members_.size();
+        bool bad = false;
         for (;;) {
-            space();
-            members.emplace_back();
-            if (!more() || peek() != '"' || !string(members.back().key)) return false;
-            space();
-            if (!more() || peek() != ':') return false;
-            ++at_;
-            if (!value(members.back().value, depth)) return false;
-            space();
-            if (!more()) return false;
-            if (peek() == '}') break;
-            if (peek() != ',') return false;
-            ++at_;
+            Member m;
+            if (!key(&m.key) || !value(m.value, depth)) return false;
+            members_.push_back(std::move(m));
+            if (closes('}', bad)) break;
         }
-        ++at_;
-        // Sorted by key; of a repeated key the last one read stays.
-        std::stable_sort(members.begin(), members.end(),
-                         [](const Member& a, const Member& b) { return a.key < b.key; });
-        auto last = std::unique(members.rbegin(), members.rend(),
-                                [](const Member& a, const Member& b) { return a.key == b.key; });
-        members.erase(members.begin(), last.base());
+        if (bad) return false;
+        // Sorted by key (objects are small: sorted in place, which keeps repeats in their order);
+        // of a repeated key the last one read stays.
+        const auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
+        for (auto i = first + 1; i < members_.end(); ++i) {
+            if (!(i->key < (i - 1)->key)) continue;
+            Member moving = std::move(*i);
+            auto j = i;
+            for (; j != first && moving.key < (j - 1)->key; --j) *j = std::move(*(j - 1));
+            *j = std::move(moving);
+        }
+        std::size_t kept = 0;
+        for (auto i = first; i < members_.end(); ++i)
+            kept += i + 1 == members_.end() || (i + 1)->key != i->key;
+        out.members_.reserve(kept);
+        for (auto i = first; i < members_.end(); ++i)
+            if (i + 1 == members_.end() || (i + 1)->key != i->key) out.members_.push_back(std::move(*i));
+        members_.resize(base);
         return true;
     }
 
     bool hex4(unsigned& out) {
-        if (text_.size() - at_ < 4) return false;
+        if (end_ - at_ < 4) return false;
         out = 0;
         for (int i = 0; i < 4; ++i) {
-            unsigned char c = peek();
+            unsigned char c = byte(*at_);
             unsigned digit = c >= '0' && c <= '9'   ? c - '0'
                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
@@ -280,34 +335,40 @@ private:
         }
     }
 
-    bool escape(std::string& out) {
+    // After the backslash; what it stands for appended to `out` when given.
+    bool escape(std::string* out) {
         if (!more()) return false;
-        char c = text_[at_++];
+        char c = *at_++;
+        char plain = 0;
         switch (c) {
         case '"':
         case '\\':
         case '/':
-            out += c;
-            return true;
+            plain = c;
+            break;
         case 'b':
-            out += '\b';
-            return true;
+            plain = '\b';
+            break;
         case 'f':
-            out += '\f';
-            return true;
+            plain = '\f';
+            break;
         case 'n':
-            out += '\n';
-            return true;
+            plain = '\n';
+            break;
         case 'r':
-            out += '\r';
-            return true;
+            plain = '\r';
+            break;
         case 't':
-            out += '\t';
-            return true;
+            plain = '\t';
+            break;
         case 'u':
             break;
         default:
             return false;
+        }
+        if (c != 'u') {
+            if (out) *out += plain;
+            return true;
         }
         unsigned cp = 0;
         if (!hex4(cp)) return false;
@@ -317,13 +378,13 @@ private:
             if (!word("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        utf8(cp, out);
+        if (out) utf8(cp, *out);
         return true;
     }
 
     // One well-formed UTF-8 sequence of two to four bytes, starting at a byte of 0x80 or more.
-    bool multibyte(std::string& out) {
-        unsigned char lead = peek();
+    bool multibyte(std::string* out) {
+        unsigned char lead = byte(*at_);
         int follow = 0;
         unsigned char low = 0x80, high = 0xBF; // the range of the first continuation byte
         if (lead >= 0xC2 && lead <= 0xDF) {
@@ -339,87 +400,131 @@ private:
         } else {
             return false;
         }
-        if (text_.size() - at_ <= static_cast<size_t>(follow)) return false;
+        if (end_ - at_ <= follow) return false;
         for (int i = 1; i <= follow; ++i) {
-            unsigned char c = static_cast<unsigned char>(text_[at_ + static_cast<size_t>(i)]);
+            unsigned char c = byte(at_[i]);
             if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
         }
-        out.append(text_.substr(at_, static_cast<size_t>(follow) + 1));
-        at_ += static_cast<size_t>(follow) + 1;
+        if (out) out->append(at_, static_cast<std::size_t>(follow) + 1);
+        at_ += follow + 1;
         return true;
     }
 
-    bool string(std::string& out) {
+    // At the opening quote; the text kept in `out` when given.
+    bool string(std::string* out) {
         ++at_;
         for (;;) {
+            const char* run = at_;
+            while (at_ < end_ && plain(byte(*at_))) ++at_;
+            if (out && at_ != run) out->append(run, static_cast<std::size_t>(at_ - run));
             if (!more()) return false;
-            unsigned char c = peek();
+            const unsigned char c = byte(*at_);
             if (c == '"') return ++at_, true;
             if (c < 0x20) return false;
             if (c == '\\') {
                 ++at_;
                 if (!escape(out)) return false;
-            } else if (c >= 0x80) {
-                if (!multibyte(out)) return false;
-            } else {
-                out += static_cast<char>(c);
-                ++at_;
+            } else if (!multibyte(out)) {
+                return false;
             }
         }
     }
 
-    size_t digits() {
-        size_t start = at_;
-        while (more() && peek() >= '0' && peek() <= '9') ++at_;
-        return at_ - start;
-    }
+    bool digit() const { return more() && *at_ >= '0' && *at_ <= '9'; }
 
-    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?; whole numbers that fit 64 bits stay whole.
-    bool number(Json& out) {
-        size_t start = at_;
-        bool negative = peek() == '-';
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?; whole numbers that fit 64 bits stay whole, and a
+    // number beyond a double is refused. Kept in `out` when given.
+    bool number(Json* out) {
+        const char* start = at_;
+        const bool negative = *at_ == '-';
         if (negative) ++at_;
         if (!more()) return false;
-        if (peek() == '0')
+        // The digits as a whole number while they fit, and the power of ten they are scaled by.
+        std::uint64_t digits = 0;
+        bool exact = true;
+        int scale = 0;
+        auto take = [&](char c) {
+            const unsigned d = static_cast<unsigned>(c - '0');
+            if (!out) return;
+            if (digits <= (UINT64_MAX - d) / 10)
+                digits = digits * 10 + d;
+            else
+                exact = false;
+        };
+        const char* wholeStart = at_;
+        if (*at_ == '0') {
             ++at_;
-        else if (digits() == 0)
+        } else if (digit()) {
+            for (; digit(); ++at_) take(*at_);
+        } else {
             return false;
+        }
+        const std::ptrdiff_t wholeDigits = at_ - wholeStart;
         bool whole = true;
-        if (more() && peek() == '.') {
+        if (more() && *at_ == '.') {
             ++at_;
             whole = false;
-            if (digits() == 0) return false;
+            if (!digit()) return false;
+            for (; digit(); ++at_) {
+                take(*at_);
+                --scale;
+            }
         }
-        if (more() && (peek() == 'e' || peek() == 'E')) {
+        int exponent = 0;
+        bool exponentSmall = true;
+        if (more() && (*at_ == 'e' || *at_ == 'E')) {
             ++at_;
             whole = false;
-            if (more() && (peek() == '+' || peek() == '-')) ++at_;
-            if (digits() == 0) return false;
+            bool down = false;
+            if (more() && (*at_ == '+' || *at_ == '-')) down = *at_++ == '-';
+            if (!digit()) return false;
+            for (; digit(); ++at_) {
+                if (exponent < 10000)
+                    exponent = exponent * 10 + (*at_ - '0');
+                else
+                    exponentSmall = false;
+            }
+            if (down) exponent = -exponent;
         }
-        const std::string token(text_.substr(start, at_ - start));
-        errno = 0;
-        if (whole && !negative) {
-            unsigned long long v = std::strtoull(token.c_str(), nullptr, 10);
-            if (errno == 0) {
-                out.kind_ = Kind::Unsigned;
-                out.number_.natural = v;
+        const std::string_view token(start, static_cast<std::size_t>(at_ - start));
+        if (!out) {
+            // Only an exponent or some three hundred digits reach past a double.
+            if (exponent == 0 && exponentSmall && wholeDigits < 300) return true;
+            double ignored = 0;
+            return readNumber(token, ignored) && std::isfinite(ignored);
+        }
+        if (whole && exact) {
+            if (!negative) {
+                out->kind_ = Kind::Unsigned;
+                out->number_.natural = digits;
                 return true;
             }
-        } else if (whole) {
-            long long v = std::strtoll(token.c_str(), nullptr, 10);
-            if (errno == 0) {
-                out.kind_ = Kind::Signed;
-                out.number_.whole = v;
+            if (digits <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
+                out->kind_ = Kind::Signed;
+                out->number_.whole = digits == static_cast<std::uint64_t>(INT64_MAX) + 1
+                                         ? INT64_MIN
+                                         : -static_cast<long long>(digits);
                 return true;
             }
         }
-        out.kind_ = Kind::Float;
-        return readNumber(token, out.number_.real) && std::isfinite(out.number_.real);
+        out->kind_ = Kind::Float;
+        // Digits and a power of ten both exact in a double make one correctly rounded operation.
+        const int ten = scale + exponent;
+        if (exact && exponentSmall && digits < (std::uint64_t{1} << 53) && ten >= -kMaxExactTen &&
+            ten <= kMaxExactTen) {
+            const double magnitude = ten < 0 ? static_cast<double>(digits) / kExactTens[-ten]
+                                             : static_cast<double>(digits) * kExactTens[ten];
+            out->number_.real = negative ? -magnitude : magnitude;
+            return true;
+        }
+        return readNumber(token, out->number_.real) && std::isfinite(out->number_.real);
     }
 
-    std::string_view text_;
-    size_t at_ = 0;
-    std::string scratch_; // the strings a skip reads, kept for their checks only
+    const char* at_;
+    const char* end_;
+    std::string scratch_;         // the keys a search reads, to compare with the one it wants
+    std::vector<Json> items_;     // the elements of the arrays being read, innermost last
+    std::vector<Member> members_; // the members of the objects being read, innermost last
 };
 
 bool Json::parse(std::string_view text, Json& out) {

@@ -23,6 +23,13 @@ bool readTextFile(const std::string& path, std::size_t maxBytes, std::string& te
     std::unique_ptr<std::FILE, CloseFile> f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
     std::string read;
+    // Room for the whole file at once when its size is known, so the text is not copied as it grows.
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size > 0 && static_cast<unsigned long>(size) <= maxBytes)
+            read.reserve(static_cast<std::size_t>(size));
+        std::rewind(f.get());
+    }
     char buffer[16384];
     for (;;) {
         std::size_t got = std::fread(buffer, 1, sizeof buffer, f.get());
