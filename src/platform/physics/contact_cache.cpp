@@ -1,12 +1,21 @@
 #include "platform/physics/contact_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace rt {
 namespace {
 
 constexpr float kMatch = 0.05f; // a contact point this near last step's carries its push over
+
+// distance(a, b) < kMatch, with the root taken only near the edge: well inside or outside it, the
+// square alone tells.
+bool withinMatch(Vec3 a, Vec3 b) {
+    float squared = (a - b).lengthSquared();
+    if (squared > kMatch * kMatch * 1.01f) return false;
+    return squared < kMatch * kMatch * 0.99f || std::sqrt(squared) < kMatch;
+}
 
 } // namespace
 
@@ -30,7 +39,7 @@ void ContactCache::warmStart(const PairKey& key, ContactConstraint& c) const {
     if (old == pushes_.end() || !(old->key == key)) return;
     for (int i = 0; i < c.count; ++i)
         for (int j = 0; j < old->count; ++j)
-            if (distance(c.points[i].localA, old->localA[j]) < kMatch) c.points[i].impulse = old->impulse[j];
+            if (withinMatch(c.points[i].localA, old->localA[j])) c.points[i].impulse = old->impulse[j];
 }
 
 void ContactCache::remember(const std::vector<ContactConstraint>& constraints,

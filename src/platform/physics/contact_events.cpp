@@ -20,17 +20,15 @@ bool ContactEvents::listed(const std::vector<Touching>& sortedByKey, const PairK
     return it != sortedByKey.end() && it->key == key;
 }
 
-std::vector<ContactParties> ContactEvents::began(PairKind kind) const {
+std::vector<ContactParties> ContactEvents::missing(const std::vector<Touching>& from,
+                                                   const std::vector<Touching>& other, PairKind kind) {
     std::vector<ContactParties> out;
-    for (const Touching& t : now_)
-        if (t.key.kind == kind && !listed(before_, t.key)) out.push_back(t.parties);
-    return out;
-}
-
-std::vector<ContactParties> ContactEvents::ended(PairKind kind) const {
-    std::vector<ContactParties> out;
-    for (const Touching& t : before_)
-        if (t.key.kind == kind && !listed(now_, t.key)) out.push_back(t.parties);
+    auto o = other.begin();
+    for (const Touching& t : from) {
+        if (t.key.kind != kind) continue;
+        while (o != other.end() && o->key < t.key) ++o;
+        if (o == other.end() || !(o->key == t.key)) out.push_back(t.parties);
+    }
     return out;
 }
 
@@ -53,8 +51,10 @@ void ContactEvents::tell(World& world, Id ownerId, Id otherId, void (Component::
 void ContactEvents::deliver(World& world) {
     before_.swap(touching_);
     touching_ = now_;
-    std::vector<ContactParties> enter = began(PairKind::Trigger), begin = began(PairKind::Collision),
-                                end = ended(PairKind::Collision), exit = ended(PairKind::Trigger);
+    std::vector<ContactParties> enter = missing(now_, before_, PairKind::Trigger),
+                                begin = missing(now_, before_, PairKind::Collision),
+                                end = missing(before_, now_, PairKind::Collision),
+                                exit = missing(before_, now_, PairKind::Trigger);
     // What rested on a vanished contact must fall again.
     for (const ContactParties& t : end)
         for (Id id : {t.bodyA, t.bodyB})

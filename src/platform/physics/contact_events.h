@@ -45,8 +45,9 @@ private:
         ContactParties parties;
     };
     static bool listed(const std::vector<Touching>& sortedByKey, const PairKey& key);
-    std::vector<ContactParties> began(PairKind kind) const;
-    std::vector<ContactParties> ended(PairKind kind) const;
+    // The pairs of a kind in `from` that `other` does not hold, in order; both sorted by key.
+    static std::vector<ContactParties> missing(const std::vector<Touching>& from,
+                                               const std::vector<Touching>& other, PairKind kind);
     void tell(World& world, Id ownerId, Id otherId, void (Component::*hook)(GameObject&), const char* name);
 
     std::vector<Touching> now_;      // the pairs met this step, sorted by key once all are found
