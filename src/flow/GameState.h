@@ -3,9 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/core/function.h"
 
 enum class GameState : int32_t {
     Prepare = 0,
@@ -24,7 +25,7 @@ const char* gameStateName(GameState state);
 // takes one snapshot of the list, so a handler added during a raise is first called by the next one.
 class GameStateEvent {
 public:
-    using Handler = std::function<void(GameState now, GameState previous)>;
+    using Handler = rt::Function<void(GameState now, GameState previous)>;
     using Token = uint64_t;
 
     // Starts with one handler that does nothing, so the list is never empty.

@@ -51,15 +51,15 @@ using Self = rt::Ref<GoogleAdMobController>;
 
 // The SDK calls back on its worker thread; `fn` runs on the main thread, and only while the
 // controller still exists. A failure in it is logged like any other callback of the component.
-void onMain(Self self, const char* what, std::function<void(GoogleAdMobController&)> fn) {
+void onMain(Self self, const char* what, rt::Function<void(GoogleAdMobController&)> fn) {
     rt::ads::runOnMainThread([self, what, fn = std::move(fn)] {
         if (GoogleAdMobController* c = self.get()) rt::Engine::contained(*c, what, [&] { fn(*c); });
     });
 }
 
 // Raises a scene-bound list from a notification.
-std::function<void()> raiser(Self self, const char* what,
-                             std::vector<rt::ButtonBinding> GoogleAdMobController::*list) {
+rt::Function<void()> raiser(Self self, const char* what,
+                            std::vector<rt::ButtonBinding> GoogleAdMobController::*list) {
     return [self, what, list] {
         onMain(self, what, [what, list](GoogleAdMobController& c) {
             rt::runBindings(c.*list, c.gameObject().path() + "." + what);

@@ -6,12 +6,12 @@
 // touches the scene.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/function.h"
 #include "platform/sdk/ads.h"
 #include "platform/ui/binding.h"
 
@@ -32,7 +32,7 @@ public:
     std::vector<rt::ButtonBinding> OnAdFailedToLoadEvent;
     std::vector<rt::ButtonBinding> OnAdOpeningEvent;
     std::vector<rt::ButtonBinding> OnAdFailedToShowEvent;
-    std::function<void()> OnUserEarnedRewardEvent;
+    rt::Function<void()> OnUserEarnedRewardEvent;
     std::vector<rt::ButtonBinding> OnAdClosedEvent;
     int rewardMaxTryAmount = 5; // reloads after consecutive rewarded load failures
     int rewardTryAmount = 0;    // reloads since the last reset

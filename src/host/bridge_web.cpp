@@ -26,8 +26,8 @@ namespace {
 using ads::PresentedOutcome;
 
 struct Bridge {
-    std::function<void()> start;
-    std::map<int, std::function<void(PresentedOutcome)>> answers; // by token
+    rt::Function<void()> start;
+    std::map<int, rt::Function<void(PresentedOutcome)>> answers; // by token
     int nextToken = 1;
     bool portalPaused = false;
     bool portalMuted = false;
@@ -50,14 +50,14 @@ const char* portalKind(ads::AdKind kind) {
 
 } // namespace
 
-void beginBridge(const char* saveKey, std::function<void()> start) {
+void beginBridge(const char* saveKey, rt::Function<void()> start) {
     bridge.start = std::move(start);
     rt_bridge_begin(saveKey);
 }
 
 void connectBridge(Engine& engine) {
     if (ads::AdNetwork* n = network(engine); n && rt_bridge_has_ads())
-        n->setPresenter([&engine](ads::AdKind kind, std::function<void(PresentedOutcome)> done) {
+        n->setPresenter([&engine](ads::AdKind kind, rt::Function<void(PresentedOutcome)> done) {
             // A portal wants gameplay stopped before its advert: the panels may have just changed.
             tellBridge(engine);
             const int token = bridge.nextToken++;

@@ -2,14 +2,13 @@
 // the adverts, keeps the saves and is told the game's moments. Without a bridge nothing changes.
 #pragma once
 
-#include <functional>
-
 #include "platform/core/engine.h"
+#include "platform/core/function.h"
 
 namespace rt::host {
 
 // Reads the save through the bridge's storage where it has one, then calls `start` (at once without it).
-void beginBridge(const char* saveKey, std::function<void()> start);
+void beginBridge(const char* saveKey, rt::Function<void()> start);
 // Once the game runs: adverts through the bridge where it shows them, and the portal's mute and pause.
 void connectBridge(Engine& engine);
 // After each frame: the moments since the last one, told to the bridge.

@@ -4,19 +4,18 @@
 // device silent, the preferences flushed) and the loop sleeps in the window system until it returns.
 #pragma once
 
-#include <functional>
-
 #include "platform/core/engine.h"
+#include "platform/core/function.h"
 
 namespace rt::host {
 
 struct DisplayWindow {
-    std::function<double()> now;            // seconds on a steady clock
-    std::function<bool()> open;             // false once the player closes the window
-    std::function<bool()> minimised;        // the window is iconified
-    std::function<void()> pollEvents;       // hands pending input to the engine
-    std::function<void()> waitEvents;       // sleeps until the window system has something
-    std::function<void(long long)> present; // shows display frame N (counted from 1)
+    rt::Function<double()> now;            // seconds on a steady clock
+    rt::Function<bool()> open;             // false once the player closes the window
+    rt::Function<bool()> minimised;        // the window is iconified
+    rt::Function<void()> pollEvents;       // hands pending input to the engine
+    rt::Function<void()> waitEvents;       // sleeps until the window system has something
+    rt::Function<void(long long)> present; // shows display frame N (counted from 1)
 };
 
 // Runs until the window closes or `frameLimit` display frames have been shown (-1: no limit).

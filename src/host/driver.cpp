@@ -6,7 +6,7 @@
 
 namespace rt::host {
 
-Driver::Driver(Engine& engine, DriverOptions options, std::function<void(const std::string&)> print)
+Driver::Driver(Engine& engine, DriverOptions options, rt::Function<void(const std::string&)> print)
     : engine_(engine), options_(options), print_(std::move(print)) {}
 
 void Driver::runFrames(long long n) {

@@ -3,12 +3,12 @@
 // row of host/commands.cpp and host/dumps.cpp.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/script.h"
 #include "platform/core/engine.h"
+#include "platform/core/function.h"
 
 namespace rt::host {
 
@@ -20,7 +20,7 @@ struct DriverOptions {
 
 class Driver {
 public:
-    Driver(Engine& engine, DriverOptions options, std::function<void(const std::string&)> print);
+    Driver(Engine& engine, DriverOptions options, rt::Function<void(const std::string&)> print);
 
     // Runs the commands in order. On a fault `error` says "script:LINE: why".
     RunResult run(const std::vector<Command>& commands, std::string& error);
@@ -43,7 +43,7 @@ public:
 private:
     Engine& engine_;
     DriverOptions options_;
-    std::function<void(const std::string&)> print_;
+    rt::Function<void(const std::string&)> print_;
 };
 
 } // namespace rt::host

@@ -1,9 +1,8 @@
 // `runtoss sim`: the headless driver's command line (see the driver's contract in the README).
 #pragma once
 
-#include <functional>
-
 #include "platform/core/engine.h"
+#include "platform/core/function.h"
 
 namespace rt::host {
 
@@ -11,9 +10,9 @@ namespace rt::host {
 struct SimHooks {
     // The engine is made and its first scene open, before the script runs; false ends the run with
     // status 1 (the hook says why).
-    std::function<bool(Engine&)> started;
+    rt::Function<bool(Engine&)> started;
     // The script ran to its end and the extra frames after it; false ends with status 1.
-    std::function<bool(Engine&)> finished;
+    rt::Function<bool(Engine&)> finished;
 };
 
 // argv holds the arguments after "sim". Returns the exit status: 0 finished, 2 a bad option or script

@@ -193,8 +193,8 @@ TEST_F(AdsTest, APresenterShowsFullScreenAdvertsAndItsAnswerDecidesTheReward) {
         local.addSystem(std::make_unique<AdsSystem>(std::make_shared<AdNetwork>(s, true)));
         auto net = AdNetwork::current();
         std::vector<AdKind> asked;
-        std::function<void(PresentedOutcome)> answer;
-        net->setPresenter([&](AdKind kind, std::function<void(PresentedOutcome)> done) {
+        rt::Function<void(PresentedOutcome)> answer;
+        net->setPresenter([&](AdKind kind, rt::Function<void(PresentedOutcome)> done) {
             asked.push_back(kind);
             answer = std::move(done);
         });
@@ -222,7 +222,7 @@ TEST_F(AdsTest, APresenterShowsFullScreenAdvertsAndItsAnswerDecidesTheReward) {
 
 TEST_F(AdsTest, APresenterThatAnswersAtOnceAndOneWithdrawnLeaveNoAdvertOnScreen) {
     network->setPresenter(
-        [](AdKind, std::function<void(PresentedOutcome)> done) { done(PresentedOutcome::Shown); });
+        [](AdKind, rt::Function<void(PresentedOutcome)> done) { done(PresentedOutcome::Shown); });
     auto first = InterstitialAd::create(settings().interstitialUnit);
     std::atomic<int> closed{0};
     first->onAdClosed.add([&] { ++closed; });

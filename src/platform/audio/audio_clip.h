@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/function.h"
 
 namespace rt {
 
@@ -27,7 +27,7 @@ struct ClipRecipe {
     int sampleRate = 22050;
     size_t sampleCount = 0;
     // Fills in exactly `sampleCount` samples at `sampleRate`.
-    std::function<void(ClipSamples&)> make;
+    rt::Function<void(ClipSamples&)> make;
 };
 
 class AudioClip {

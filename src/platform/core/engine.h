@@ -16,12 +16,12 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/function.h"
 #include "platform/core/random.h"
 #include "platform/core/step_clock.h"
 #include "platform/core/world.h"
@@ -60,7 +60,7 @@ public:
 };
 
 // Builds a named scene into an empty world; returns false (after logging why) when it cannot.
-using SceneBuilder = std::function<bool(World& world)>;
+using SceneBuilder = rt::Function<bool(World& world)>;
 
 class Engine {
 public:

@@ -48,7 +48,7 @@ void removeLeftoverTemporaries(FileOps& ops, const std::string& path) {
 }
 
 CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view bytes,
-                        const std::function<CommitResult()>& beforeRename) {
+                        const rt::Function<CommitResult()>& beforeRename) {
     const std::string tmp = temporaryName(path);
     CommitResult result = writeTemporary(ops, tmp, bytes);
     if (result.error == 0 && beforeRename) result = beforeRename();

@@ -2,9 +2,9 @@
 // and so that two games saving to one file never meet in the middle.
 #pragma once
 
+#include "platform/core/function.h"
 #include "platform/prefs/file_ops.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +19,7 @@ struct CommitResult {
 // `beforeRename` (when given) and, if that succeeds, renames the temporary file over `path` and syncs
 // the directory. On failure the temporary file is removed and `path` is left as it was.
 CommitResult commitFile(FileOps& ops, const std::string& path, std::string_view bytes,
-                        const std::function<CommitResult()>& beforeRename = {});
+                        const rt::Function<CommitResult()>& beforeRename = {});
 
 // "<path>.tmp-<pid>-<n>", a name no other writer, in this process or another, uses at the same time.
 std::string temporaryName(const std::string& path);

@@ -35,7 +35,7 @@ AdNetwork::AdNetwork(AdSettings settings, bool simulatedViewer)
 
 AdNetwork::~AdNetwork() { stop(); }
 
-void AdNetwork::runJob(std::function<void()>& job) {
+void AdNetwork::runJob(rt::Function<void()>& job) {
     AdNetwork* outer = workerOf;
     workerOf = this;
     try {
@@ -64,7 +64,7 @@ void AdNetwork::stop() {
         worker_.join();
 }
 
-void AdNetwork::onWorker(std::function<void()> job) {
+void AdNetwork::onWorker(rt::Function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(workerMutex_);
         jobs_.push_back(std::move(job));
@@ -82,7 +82,7 @@ void AdNetwork::workerLoop() {
     for (;;) {
         workerWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;
-        std::function<void()> job = std::move(jobs_.front());
+        rt::Function<void()> job = std::move(jobs_.front());
         jobs_.erase(jobs_.begin());
         workerBusy_ = true;
         lock.unlock();
@@ -101,7 +101,7 @@ void AdNetwork::stop() {
     stopping_ = true;
 }
 
-void AdNetwork::onWorker(std::function<void()> job) {
+void AdNetwork::onWorker(rt::Function<void()> job) {
     if (!stopping_) jobs_.push_back(std::move(job));
 }
 
@@ -110,7 +110,7 @@ void AdNetwork::waitIdle() { runQueuedJobs(); }
 // A job may queue more; they run in this same pass, as the worker runs them before it goes idle.
 void AdNetwork::runQueuedJobs() {
     while (!jobs_.empty()) {
-        std::function<void()> job = std::move(jobs_.front());
+        rt::Function<void()> job = std::move(jobs_.front());
         jobs_.erase(jobs_.begin());
         runJob(job);
     }
@@ -204,7 +204,7 @@ KindCounts AdNetwork::counts(AdKind kind) const {
     return c;
 }
 
-void AdNetwork::initialize(std::function<void(const InitStatus&)> onComplete) {
+void AdNetwork::initialize(rt::Function<void(const InitStatus&)> onComplete) {
     std::lock_guard<std::mutex> lock(mutex_);
     initWaiting_.push_back(std::move(onComplete));
 }

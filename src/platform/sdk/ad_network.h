@@ -3,7 +3,6 @@
 // main-thread hand-over. One network per engine, driven by AdsSystem at the frame's input point.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/function.h"
 #include "platform/sdk/ads.h"
 #include "platform/sdk/main_thread_queue.h"
 
@@ -50,7 +50,7 @@ enum class PresentedOutcome { Shown, Rewarded, Skipped, Failed };
 
 // Shows full-screen adverts in the house overlay's place (a web portal's own SDK, for instance).
 // `done` must be called once, on the main thread, when the advert has gone; it may be called at once.
-using Presenter = std::function<void(AdKind kind, std::function<void(PresentedOutcome)> done)>;
+using Presenter = rt::Function<void(AdKind kind, rt::Function<void(PresentedOutcome)> done)>;
 
 struct BannerState {
     std::string title;
@@ -108,11 +108,11 @@ public:
     void frame(float unscaledSeconds);
 
     // Used by the facade and the adverts (any thread).
-    void initialize(std::function<void(const InitStatus&)> onComplete);
+    void initialize(rt::Function<void(const InitStatus&)> onComplete);
     bool initialized() const;
     void setPauseWhileCovered(bool pause);
     bool pauseWhileCovered() const;
-    void post(std::function<void()> fn) { mainThread_.post(std::move(fn)); }
+    void post(rt::Function<void()> fn) { mainThread_.post(std::move(fn)); }
     void requestLoad(const std::shared_ptr<Advert>& ad, const AdRequest& request);
     void show(const std::shared_ptr<Advert>& ad);
     void destroy(const std::shared_ptr<Advert>& ad);
@@ -134,9 +134,9 @@ private:
         bool skip = false;
         bool presented = false; // on screen through the presenter, not the overlay
     };
-    void onWorker(std::function<void()> job);
+    void onWorker(rt::Function<void()> job);
     // Runs one worker job as this network's worker, containing a failing handler.
-    void runJob(std::function<void()>& job);
+    void runJob(rt::Function<void()>& job);
 #if RUNTOSS_ADS_WORKER_THREAD
     void workerLoop();
 #else
@@ -158,7 +158,7 @@ private:
     std::map<AdKind, KindCounts> counts_;
     std::map<AdKind, std::weak_ptr<Advert>> latest_;
     std::vector<PendingLoad> pending_;
-    std::vector<std::function<void(const InitStatus&)>> initWaiting_;
+    std::vector<rt::Function<void(const InitStatus&)>> initWaiting_;
     bool initialized_ = false;
     bool pauseWhileCovered_ = false;
     std::optional<Showing> showing_;
@@ -169,7 +169,7 @@ private:
 
     // A vector, not a deque: the queue holds a job or two, and a deque's block bookkeeping costs the
     // browser build kilobytes of code.
-    std::vector<std::function<void()>> jobs_;
+    std::vector<rt::Function<void()>> jobs_;
     bool stopping_ = false;
 #if RUNTOSS_ADS_WORKER_THREAD
     bool workerBusy_ = false;

@@ -13,7 +13,7 @@ void noStandIn(const char* what) {
 
 } // namespace
 
-void initialize(std::function<void(const InitStatus&)> onComplete) {
+void initialize(rt::Function<void(const InitStatus&)> onComplete) {
     if (auto net = AdNetwork::current()) return net->initialize(std::move(onComplete));
     noStandIn("initialisation never completes");
 }
@@ -32,7 +32,7 @@ bool pauseWhileCovered() {
     return net && net->pauseWhileCovered();
 }
 
-void runOnMainThread(std::function<void()> fn) {
+void runOnMainThread(rt::Function<void()> fn) {
     if (AdNetwork* worker = AdNetwork::ofThisWorker()) return worker->post(std::move(fn));
     if (auto net = AdNetwork::current()) return net->post(std::move(fn));
     noStandIn("a hand-over to the main thread is dropped");
@@ -117,7 +117,7 @@ void RewardedInterstitialAd::load(std::string unitId, const AdRequest& request, 
     ad->Advert::load(request);
 }
 
-void RewardedInterstitialAd::show(std::function<void(const Reward&)> onReward) {
+void RewardedInterstitialAd::show(rt::Function<void(const Reward&)> onReward) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         onReward_ = std::move(onReward);
@@ -135,7 +135,7 @@ void RewardedInterstitialAd::failedToLoad(const AdError& e) {
 }
 
 void RewardedInterstitialAd::earned(const Reward& r) {
-    std::function<void(const Reward&)> onReward;
+    rt::Function<void(const Reward&)> onReward;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         onReward = onReward_;

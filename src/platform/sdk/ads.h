@@ -14,13 +14,13 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/function.h"
 #include "platform/sdk/ad_settings.h"
 #include "platform/sdk/notification.h"
 
@@ -49,13 +49,13 @@ enum class AdPosition { Top, Bottom };
 enum class ScreenOrientation { Portrait, Landscape };
 
 // Starts the stand-in; `onComplete` is called once, on the worker thread, at the next frame.
-void initialize(std::function<void(const InitStatus&)> onComplete);
+void initialize(rt::Function<void(const InitStatus&)> onComplete);
 bool initialized();
 // Pause the application while a full-screen advert covers it. Only iOS honours it; kept for the record.
 void setPauseWhileCovered(bool pause);
 bool pauseWhileCovered();
 // Runs `fn` on the main thread at the next frame's hand-over point. Any thread.
-void runOnMainThread(std::function<void()> fn);
+void runOnMainThread(rt::Function<void()> fn);
 // The settings of the build (empty when no stand-in is installed).
 const AdSettings& settings();
 
@@ -186,10 +186,10 @@ class RewardedInterstitialAd : public Advert {
 public:
     // Reports the loaded advert, or null and the error, on the worker thread.
     using LoadCallback =
-        std::function<void(std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error)>;
+        rt::Function<void(std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error)>;
     static void load(std::string unitId, const AdRequest& request, LoadCallback callback);
     // `onReward` is called on the worker thread when the countdown has run out.
-    void show(std::function<void(const Reward&)> onReward);
+    void show(rt::Function<void(const Reward&)> onReward);
     void destroy() { destroyAd(); }
 
     Notification<> onAdDidPresentFullScreenContent;
@@ -205,14 +205,14 @@ private:
     void closed() override { onAdDidDismissFullScreenContent.raise(); }
     void earned(const Reward& r) override;
     LoadCallback loadCallback_;
-    std::function<void(const Reward&)> onReward_;
+    rt::Function<void(const Reward&)> onReward_;
     std::mutex mutex_;
 };
 
 class AppOpenAd : public Advert {
 public:
     using LoadCallback =
-        std::function<void(std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error)>;
+        rt::Function<void(std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error)>;
     static void load(std::string unitId, ScreenOrientation orientation, const AdRequest& request,
                      LoadCallback callback);
     ScreenOrientation orientation() const { return orientation_; }

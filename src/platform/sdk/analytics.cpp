@@ -21,7 +21,7 @@ bool isInitialized() {
     return s && s->initialized();
 }
 
-void init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
+void init(rt::Function<void()> onInitComplete, rt::Function<void(bool)> onHideUnity) {
     if (AnalyticsService* s = service("initialisation never completes"))
         s->init(std::move(onInitComplete), std::move(onHideUnity));
 }
@@ -32,7 +32,7 @@ void activateApp() {
 
 AnalyticsService::AnalyticsService(std::string eventsPath) : eventsPath_(std::move(eventsPath)) {}
 
-void AnalyticsService::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
+void AnalyticsService::init(rt::Function<void()> onInitComplete, rt::Function<void(bool)> onHideUnity) {
     ++initCalls_;
     record("init");
     if (onHideUnity) onHideUnity_ = std::move(onHideUnity);
@@ -63,7 +63,7 @@ void AnalyticsService::frame() {
     initialized_ = true;
     record("initialized");
     // A completion that calls init again waits for the next frame.
-    std::vector<std::function<void()>> done;
+    std::vector<rt::Function<void()>> done;
     done.swap(pendingInit_);
     for (auto& fn : done)
         if (fn) fn();

@@ -4,19 +4,19 @@
 // lives as long as the engine, so it stays initialised across scene loads. Main thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/function.h"
 
 namespace rt::analytics {
 
 bool isInitialized();
 // Completes at the next frame: the SDK is then initialised and `onInitComplete` runs. `onHideUnity`
 // is kept and told of every open and close of the SDK's overlay.
-void init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity);
+void init(rt::Function<void()> onInitComplete, rt::Function<void(bool isGameShown)> onHideUnity);
 void activateApp();
 
 class AnalyticsService {
@@ -25,7 +25,7 @@ public:
     explicit AnalyticsService(std::string eventsPath);
 
     bool initialized() const { return initialized_; }
-    void init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity);
+    void init(rt::Function<void()> onInitComplete, rt::Function<void(bool)> onHideUnity);
     void activateApp();
     // The SDK's own screens cover the game (open) or leave it (close); the game is told through the
     // visibility callback. Opening twice is one opening.
@@ -48,8 +48,8 @@ private:
     bool overlayOpen_ = false;
     int activations_ = 0;
     int initCalls_ = 0;
-    std::vector<std::function<void()>> pendingInit_;
-    std::function<void(bool)> onHideUnity_;
+    std::vector<rt::Function<void()>> pendingInit_;
+    rt::Function<void(bool)> onHideUnity_;
     std::vector<std::string> events_;
     bool writeFailed_ = false;
 };

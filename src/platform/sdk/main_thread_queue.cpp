@@ -4,14 +4,14 @@
 
 namespace rt {
 
-void MainThreadQueue::post(std::function<void()> fn) {
+void MainThreadQueue::post(rt::Function<void()> fn) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(fn));
 }
 
 size_t MainThreadQueue::drain() {
-    std::vector<std::function<void()>> batch;
+    std::vector<rt::Function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batch.swap(queue_);

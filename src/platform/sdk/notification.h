@@ -3,15 +3,16 @@
 // thread first (rt::ads::runOnMainThread).
 #pragma once
 
-#include <functional>
 #include <mutex>
 #include <vector>
+
+#include "platform/core/function.h"
 
 namespace rt::ads {
 
 template <class... Args> class Notification {
 public:
-    using Handler = std::function<void(const Args&...)>;
+    using Handler = rt::Function<void(const Args&...)>;
 
     void add(Handler handler) {
         std::lock_guard<std::mutex> lock(mutex_);
