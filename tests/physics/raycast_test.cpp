@@ -116,9 +116,12 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
     box("Far", {0, 0, -40}, {4, 4, 1});
     auto& holder = w().createObject("Holder");
     auto& mover = w().createObject("Mover", &holder);
+    const std::string what = GetParam().name;
+    // Hung from a holder that stands on the path, or that is turned a quarter about the vertical.
+    if (what == "BodyOnAHolderTurnedIntoThePath") holder.setPosition({0, 0, -10});
+    if (what == "BodyInATurnedHoldersAxesMovedIntoThePath") holder.setLocalEulerAngles({0, 90, 0});
     mover.setPosition({6, 0, -10});
     mover.setLocalScale({1, 1, 1});
-    const std::string what = GetParam().name;
     auto& collider = w().addComponent<rt::BoxCollider>(mover);
     collider.size = {2, 2, 2};
     // Turned about its own place above the path, its collider swings from higher up onto it.
@@ -157,6 +160,19 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
     if (what == "HolderMovedIntoThePath") holder.setPosition({-6, 0, 0});
     if (what == "BodyFarFromItsObjectMovedIntoThePath") mover.setPosition({20, 0, -10});
     if (what == "BodyTurnedAboutItsObjectIntoThePath") mover.setLocalEulerAngles({0, 90, 0});
+    // The holder swings the body round onto the path: it has not only moved along.
+    if (what == "BodyOnAHolderTurnedIntoThePath") holder.setLocalEulerAngles({0, 90, 0});
+    // Moved along the holder's own axes, which run across the world's.
+    if (what == "BodyInATurnedHoldersAxesMovedIntoThePath")
+        mover.setLocalPosition(mover.localPosition() + rt::Vec3{0, 0, -6});
+    // The holder takes it half way, a ray passes beside it, then it moves the rest of the way itself:
+    // two objects of its chain have moved since it was last measured.
+    if (what == "BodyOnAHolderMovedThenMovedItself") {
+        holder.setPosition({-3, 0, 0});
+        ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit));
+        ASSERT_EQ(hit.object->name(), "Far");
+        mover.setLocalPosition(mover.localPosition() + rt::Vec3{-3, 0, 0});
+    }
     if (what == "TurnedIntoThePath") mover.setLocalEulerAngles({180, 0, 0});
     if (what == "Removed") {
         w().destroy(*w().findPath("Far"));
@@ -193,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
                                            PathCase{"TurnedIntoThePath", "Mover"},
                                            PathCase{"BodyFarFromItsObjectMovedIntoThePath", "Mover"},
                                            PathCase{"BodyTurnedAboutItsObjectIntoThePath", "Mover"},
+                                           PathCase{"BodyOnAHolderTurnedIntoThePath", "Mover"},
+                                           PathCase{"BodyInATurnedHoldersAxesMovedIntoThePath", "Mover"},
+                                           PathCase{"BodyOnAHolderMovedThenMovedItself", "Mover"},
                                            PathCase{"Removed", ""}, PathCase{"AddedInThePath", "Added"},
                                            PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},
                                            PathCase{"MovedEveryFrame", "Mover"}),

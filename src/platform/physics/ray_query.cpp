@@ -12,10 +12,13 @@ namespace rt {
 namespace {
 
 constexpr uint32_t kLeafSize = 4;
-constexpr int kRetryAfter = 64; // steps
+constexpr uint32_t kMaxDepth = 70; // twice the levels of a tree of halves over 2^32 items, and more
+constexpr int kRetryAfter = 64;    // steps
 // Beyond the rays' own padding of a box, which grows with the distance from the origin.
 constexpr float kMovedSlack = 0.05f;
 constexpr float kMovedScale = 4e-4f;
+// Why a loose collider is followed: an object of its chain moved, a new shape was worked out for it.
+constexpr uint8_t kMoved = 1, kReshaped = 2;
 
 float maxAbs(Vec3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
 
@@ -47,6 +50,8 @@ void RayIndex::clear() {
     links_.clear();
     stale_.clear();
     moved_.clear();
+    chain_.clear();
+    poses_.clear();
     shapesAt_ = 0;
     membership_ = ~uint64_t{0};
     demoted_ = 0;
@@ -151,16 +156,24 @@ void RayIndex::buildNode(uint32_t node, uint32_t first, uint32_t count) {
 }
 
 void RayIndex::linkHolders() {
-    std::vector<std::pair<const GameObject*, uint32_t>> hanging;
-    for (uint32_t k = 0; k < loose_.size(); ++k)
-        for (const GameObject* o = loose_[k].object; o; o = o->parent()) hanging.emplace_back(o, k);
+    std::vector<std::pair<const GameObject*, Link>> hanging;
+    for (uint32_t k = 0; k < loose_.size(); ++k) {
+        Loose& l = loose_[k];
+        l.chain = static_cast<uint32_t>(chain_.size());
+        for (const GameObject* o = l.object; o; o = o->parent()) {
+            hanging.push_back({o, {k, static_cast<uint32_t>(chain_.size()) - l.chain}});
+            chain_.push_back(o);
+        }
+        l.chainSize = static_cast<uint32_t>(chain_.size()) - l.chain;
+    }
+    poses_.resize(chain_.size());
     std::stable_sort(hanging.begin(), hanging.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [object, k] : hanging) {
+    for (const auto& [object, link] : hanging) {
         if (looseHolders_.empty() || looseHolders_.back().object != object)
             looseHolders_.push_back(
                 {object, object->ownTransformVersion(), static_cast<uint32_t>(links_.size()), 0});
-        links_.push_back(k);
+        links_.push_back(link);
         ++looseHolders_.back().links;
     }
     stale_.assign(loose_.size(), 0);
@@ -171,14 +184,21 @@ void RayIndex::findMoved() {
         uint64_t version = h.object->ownTransformVersion();
         if (version == h.version) continue;
         h.version = version;
-        for (uint32_t k = h.firstLink; k < h.firstLink + h.links; ++k) mark(links_[k]);
+        for (uint32_t i = h.firstLink; i < h.firstLink + h.links; ++i) {
+            const Link& link = links_[i];
+            Loose& l = loose_[link.loose];
+            mark(link.loose, kMoved);
+            // Each holder is looked at once a ray: another one of the chain to move is another object.
+            l.moving = l.moving == kNone || l.moving == static_cast<int>(link.level)
+                           ? static_cast<int>(link.level)
+                           : kSeveral;
+        }
     }
 }
 
-void RayIndex::mark(uint32_t k) {
-    if (stale_[k]) return;
-    stale_[k] = 1;
-    moved_.push_back(k);
+void RayIndex::mark(uint32_t k, uint8_t why) {
+    if (!stale_[k]) moved_.push_back(k);
+    stale_[k] |= why;
 }
 
 bool RayIndex::Segment::near(Vec3 at, float room) const {
@@ -198,21 +218,76 @@ void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
     l.scale = o.lossyScale();
     l.inputs = known.inputs;
     l.turn = o.rotation();
-    l.offset = (known.box.lo + known.box.hi) * 0.5f - o.position();
+    Vec3 middle = (known.box.lo + known.box.hi) * 0.5f;
+    l.offset = middle - o.position();
     l.radius = ((known.box.hi - known.box.lo) * 0.5f).length();
+    anchor(l, middle);
 }
 
-void RayIndex::follow(PhysicsScene& scene, uint32_t k) {
+void RayIndex::anchor(Loose& l, Vec3 middle) {
+    l.middle = middle;
+    l.base = l.radius + kMovedSlack + kMovedScale * (maxAbs(middle) + maxAbs(l.offset) + l.radius);
+    l.moving = kNone;
+    // The chain's world placements were all worked out for the object's own.
+    uint32_t end = l.chain + l.chainSize;
+    for (uint32_t i = l.chain; i < end; ++i) {
+        const GameObject& o = *chain_[i];
+        Pose& p = poses_[i];
+        p.at = o.localPosition();
+        p.turn = o.localRotation();
+        p.scale = o.localScale();
+        if (i + 1 < end) {
+            p.aboveTurn = chain_[i + 1]->rotation();
+            p.aboveScale = chain_[i + 1]->lossyScale();
+            p.plain = same(p.aboveTurn, Quat{}) && same(p.aboveScale, Vec3::one());
+        }
+    }
+}
+
+void RayIndex::put(uint32_t k, Vec3 middle) {
     Loose& l = loose_[k];
-    const GameObject& o = *l.object;
+    l.at = middle;
+    l.room = l.base + kMovedScale * maxAbs(middle);
+    culls_[k] = {middle - Vec3::one() * l.room, middle + Vec3::one() * l.room};
+    l.exact = false;
+}
+
+bool RayIndex::slid(uint32_t k) {
+    const Loose& l = loose_[k];
+    const GameObject& mover = *chain_[l.chain + l.moving];
+    const Pose& was = poses_[l.chain + l.moving];
+    Quat turn = mover.localRotation();
+    Vec3 size = mover.localScale();
+    if (std::memcmp(&turn, &was.turn, sizeof turn) != 0 || std::memcmp(&size, &was.scale, sizeof size) != 0)
+        return false;
+    // Only this one object of the chain has moved since the middle was put, and only along: the
+    // objects below it, and the shape with them, have moved as far in the axes of the one above.
+    Vec3 along = mover.localPosition() - was.at;
+    if (!was.plain) along = was.aboveTurn * scale(was.aboveScale, along);
+    put(k, l.middle + along);
+    return true;
+}
+
+void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
+    Loose& l = loose_[k];
     const CachedShape& known = scene.cached(l.place);
+    bool sameFields =
+        l.made != 0 && (known.made == l.made || std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0);
+    if (sameFields && (why & kMoved) && l.moving >= 0 && slid(k)) return;
+    const GameObject& o = *l.object;
     if (known.made != 0 && known.placement == o.placementVersion()) {
         // The step, or a ray, has worked out its shape where it now stands.
+        if (why == kReshaped && sameFields) {
+            // Nothing has moved since the last ray: what was measured then still holds, and so does
+            // the object's part in its chain's slide.
+            l.made = known.made;
+            l.bounds = culls_[k] = known.bounds;
+            l.exact = true;
+            return;
+        }
         refresh(scene, k, false);
         return;
     }
-    bool sameFields =
-        l.made != 0 && (known.made == l.made || std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0);
     if (!sameFields || !same(o.lossyScale(), l.scale)) {
         refresh(scene, k, true);
         return;
@@ -222,10 +297,9 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k) {
     // half the box's diagonal of it, with room for the rounding of its shape and of its box's padding.
     Quat turn = o.rotation();
     Vec3 offset = same(turn, l.turn) ? l.offset : turn * (l.turn.conjugate() * l.offset);
-    l.at = o.position() + offset;
-    l.room = l.radius + kMovedSlack + kMovedScale * (maxAbs(l.at) + maxAbs(offset) + l.radius);
-    culls_[k] = {l.at - Vec3::one() * l.room, l.at + Vec3::one() * l.room};
-    l.exact = false;
+    Vec3 middle = o.position() + offset;
+    anchor(l, middle);
+    put(k, middle);
 }
 
 void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment& ray) {
@@ -248,29 +322,38 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& 
     }
     if (shapesAt_ != scene.nextShape())
         for (uint32_t k = 0; k < loose_.size(); ++k)
-            if (loose_[k].made == 0 || scene.cached(loose_[k].place).made != loose_[k].made) mark(k);
+            if (loose_[k].made == 0 || scene.cached(loose_[k].place).made != loose_[k].made)
+                mark(k, kReshaped);
     for (uint32_t k : moved_) {
-        follow(scene, k);
+        follow(scene, k, stale_[k]);
         stale_[k] = 0;
     }
     moved_.clear();
-    for (uint32_t k = 0; k < culls_.size(); ++k)
-        if (meets(culls_[k], reach)) take(scene, k, reach, ray);
+    // Taking one changes its box but never how many there are.
+    const Bounds* culls = culls_.data();
+    for (uint32_t k = 0, n = static_cast<uint32_t>(culls_.size()); k < n; ++k)
+        if (meets(culls[k], reach)) take(scene, k, reach, ray);
     shapesAt_ = scene.nextShape();
-    if (!nodes_.empty()) {
-        stack_.assign(1, 0);
-        while (!stack_.empty()) {
-            const Node& n = nodes_[stack_.back()];
-            stack_.pop_back();
-            if (!meets(n.box, reach)) continue;
-            if (n.count == 0) {
-                stack_.push_back(n.first);
-                stack_.push_back(n.first + 1);
-                continue;
-            }
-            for (uint32_t k = n.first; k < n.first + n.count; ++k)
-                if (meets(boxes_[k], reach)) candidates_.push_back(items_[k]);
+    if (nodes_.empty()) {
+        std::sort(candidates_.begin(), candidates_.end());
+        return;
+    }
+    // The tree is split in halves, so a walk holds fewer nodes than kMaxDepth at once.
+    uint32_t stack[kMaxDepth];
+    uint32_t depth = 1;
+    stack[0] = 0;
+    const Node* nodes = nodes_.data();
+    const Bounds* boxes = boxes_.data();
+    while (depth > 0) {
+        const Node& n = nodes[stack[--depth]];
+        if (!meets(n.box, reach)) continue;
+        if (n.count == 0) {
+            stack[depth++] = n.first;
+            stack[depth++] = n.first + 1;
+            continue;
         }
+        for (uint32_t k = n.first; k < n.first + n.count; ++k)
+            if (meets(boxes[k], reach)) candidates_.push_back(items_[k]);
     }
     std::sort(candidates_.begin(), candidates_.end());
 }

@@ -40,11 +40,28 @@ private:
         // For a loose collider's holder: the loose colliders hanging on it, in links_.
         uint32_t firstLink = 0, links = 0;
     };
+    struct Link {
+        uint32_t loose;
+        uint32_t level; // of the holder in the loose collider's chain: 0 its own object
+    };
+    // An object's own position, turn and scale, and the world turn and scale of the axes they are
+    // in (its parent's).
+    struct Pose {
+        Vec3 at{};
+        Quat turn{};
+        Vec3 scale{};
+        Quat aboveTurn{};
+        Vec3 aboveScale = Vec3::one();
+        bool plain = true; // those axes are the world's
+    };
+    static constexpr int kNone = -1, kSeveral = -2;
     // A collider of a body, or one moved by code, with the box it had when its holders last stood
     // where they stand.
     struct Loose {
         uint32_t place;
         const GameObject* object;
+        // Its object and those above it, in chain_ from `chain` on.
+        uint32_t chain = 0, chainSize = 0;
         uint64_t made = 0; // the shape the box belongs to; 0 until it is worked out
         Bounds bounds{};
         // Half the diagonal of its last exact box, whose middle lies `offset` from its object's
@@ -60,6 +77,12 @@ private:
         bool exact = false;
         Vec3 at{};
         float room = 0;
+        // Where the middle was last worked out (the chain's own poses then are in poses_), the
+        // reach with room for rounding at those numbers, and the level in the chain of the one
+        // object that has moved since: kNone, or kSeveral when more than one has.
+        Vec3 middle{};
+        float base = 0;
+        int moving = kNone;
     };
     struct Segment {
         Vec3 origin, direction; // a unit direction
@@ -76,12 +99,19 @@ private:
     void linkHolders();
     // Marks the loose colliders one of whose holders moved since the last look.
     void findMoved();
-    // Puts the loose collider on the list of those to follow before the next ray.
-    void mark(uint32_t k);
+    // Puts the loose collider on the list of those to follow before the next ray, saying why.
+    void mark(uint32_t k, uint8_t why);
     // Takes the loose collider's shape and box where it stands, working the shape out when asked to.
     void refresh(PhysicsScene& scene, uint32_t k, bool reshape);
     // Puts the loose collider's cull box where its holders now stand.
-    void follow(PhysicsScene& scene, uint32_t k);
+    void follow(PhysicsScene& scene, uint32_t k, uint8_t why);
+    // Notes where the middle of its reach lies while its chain stands as it now does.
+    void anchor(Loose& l, Vec3 middle);
+    // Makes its cull box the ball of its reach about `middle`.
+    void put(uint32_t k, Vec3 middle);
+    // Puts the ball where it has slid to when the one object of its chain that moved since its
+    // middle was worked out has only moved along; false when that cannot be told so.
+    bool slid(uint32_t k);
     // Makes the loose collider a candidate when its own box meets the ray's.
     void take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment& ray);
     // The colliders the ray's box may meet, in the scene's order.
@@ -103,16 +133,17 @@ private:
     // moves reads only these.
     std::vector<Bounds> culls_;
     std::vector<Holder> looseHolders_; // each object once, however many loose colliders hang on it
-    std::vector<uint32_t> links_;      // places in loose_, holder by holder
-    std::vector<uint8_t> stale_;       // parallel to loose_: a holder moved since its box was put
-    std::vector<uint32_t> moved_;      // the stale ones, in the order found
-    int demoted_ = 0;                  // loose colliders without a body
-    uint64_t collectedAt_ = 0;         // the newest transform version at the last ray
-    uint64_t shapesAt_ = 0;            // the scene's next shape stamp then
+    std::vector<Link> links_;          // holder by holder
+    std::vector<const GameObject*> chain_;
+    std::vector<Pose> poses_;     // parallel to chain_
+    std::vector<uint8_t> stale_;  // parallel to loose_: why it is to be followed, 0 if it is not
+    std::vector<uint32_t> moved_; // the stale ones, in the order found
+    int demoted_ = 0;             // loose colliders without a body
+    uint64_t collectedAt_ = 0;    // the newest transform version at the last ray
+    uint64_t shapesAt_ = 0;       // the scene's next shape stamp then
     int stepsSinceBuild_ = 0;
 
     std::vector<uint32_t> candidates_;
-    std::vector<uint32_t> stack_;
 };
 
 } // namespace rt
