@@ -64,10 +64,13 @@ LimbPose poseFor(std::string_view pose, float blend, float seconds) {
         p.leftArm = p.rightArm = 30;
         p.leftLeg = 20;
     } else if (pose == "lose" || pose == "mourn") {
-        p.lean = 30;
-        p.leftArm = p.rightArm = 10;
-        p.leftKnee = p.rightKnee = 25;
-        p.bob = -0.1f;
+        // Down on both knees, slumped, arms hanging: the camera mostly sees the figure from behind, where
+        // a lean alone hardly shows, but the drop of a whole shin does.
+        p.leftKnee = p.rightKnee = 90;
+        p.crouch = kShin;
+        p.lean = 35;
+        p.leftArm = p.rightArm = 25;
+        p.leftArmRaise = p.rightArmRaise = 8;
     } else if (pose == "win" || pose == "cheer") {
         float s = wave(seconds, 1.6f);
         p.leftArmRaise = p.rightArmRaise = 150 + s * 15;
