@@ -19,6 +19,12 @@ struct MeshInstance {
     Shading shading = Shading::Lit;
 };
 
+// From the eye to the instance's origin, squared: the order see-through things are drawn in, and
+// solid ones (near first, so what they hide is never shaded).
+inline float distanceSquared(const MeshInstance& m, Vec3 eye) {
+    return (Vec3{m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)} - eye).lengthSquared();
+}
+
 // A soft dark disc on the surface below a character, a ball or a target.
 struct BlobShadow {
     Vec3 position; // on the surface, world units

@@ -1,5 +1,6 @@
 #include "render/gl_program.h"
 
+#include <cstring>
 #include <vector>
 
 namespace rt::render {
@@ -15,9 +16,14 @@ std::string infoLog(GLuint object, bool program) {
     return text.data();
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& why) {
+// `defines` go in after the source's first line, its #version.
+GLuint compile(GLenum kind, const char* source, const char* defines, std::string& why) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* lineEnd = std::strchr(source, '\n');
+    const char* rest = lineEnd ? lineEnd + 1 : source + std::strlen(source);
+    const char* parts[] = {source, defines, rest};
+    const GLint lengths[] = {static_cast<GLint>(rest - source), -1, -1};
+    glShaderSource(s, 3, parts, lengths);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,10 +37,11 @@ GLuint compile(GLenum kind, const char* source, std::string& why) {
 
 } // namespace
 
-GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& why) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, why);
+GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& why,
+                    const char* fragmentDefines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, "", why);
     if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, why);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, fragmentDefines, why);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

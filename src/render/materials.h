@@ -13,6 +13,7 @@
 namespace rt::render {
 
 enum class Shading { Lit = 0, Water = 1, Unlit = 2 };
+inline constexpr int kShadings = 3;
 
 struct Look {
     Color color;

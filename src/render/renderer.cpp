@@ -21,7 +21,7 @@ constexpr Color kGroundAmbient{0.32f, 0.28f, 0.25f, 1};
 constexpr Color kZenith{0.32f, 0.58f, 0.95f, 1};
 constexpr Color kHorizon{0.78f, 0.88f, 0.98f, 1};
 constexpr Color kGround{0.55f, 0.65f, 0.72f, 1};
-constexpr int kInstanceFloats = 24; // model (16), colour (4), inverse scale and shading (4)
+constexpr int kInstanceFloats = 24; // model (16), colour (4), inverse scale (3) and a spare float
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
@@ -46,8 +46,18 @@ bool Renderer::create() {
         GLuint* program;
         const char *vs, *fs, *name;
     };
+    meshPrograms_ = {};
+    for (int k = 0; k < kShadings; ++k) {
+        MeshProgram& p = meshPrograms_[static_cast<size_t>(k)];
+        p.id =
+            buildProgram(shaders::kMeshVertex, shaders::kMeshFragment, why, shaders::kMeshShadingDefines[k]);
+        if (!p.id) {
+            logError("renderer: the mesh program does not build: " + why);
+            destroy();
+            return false;
+        }
+    }
     const Source sources[] = {
-        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
         {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
         {&blobProgram_, shaders::kBlobVertex, shaders::kBlobFragment, "shadow"},
         {&flatProgram_, shaders::kFlatVertex, shaders::kFlatFragment, "line"},
@@ -139,7 +149,9 @@ bool Renderer::create() {
 }
 
 void Renderer::destroy() {
-    for (GLuint* p : {&meshProgram_, &skyProgram_, &blobProgram_, &flatProgram_})
+    for (const MeshProgram& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    for (GLuint* p : {&skyProgram_, &blobProgram_, &flatProgram_})
         if (*p) glDeleteProgram(*p);
     for (GpuMesh& g : meshes_) {
         glDeleteVertexArrays(1, &g.vao);
@@ -157,7 +169,8 @@ void Renderer::destroy() {
 }
 
 void Renderer::forget() {
-    meshProgram_ = skyProgram_ = blobProgram_ = flatProgram_ = 0;
+    meshPrograms_ = {};
+    skyProgram_ = blobProgram_ = flatProgram_ = 0;
     meshes_ = {};
     emptyVao_ = blobVao_ = blobCorners_ = ribbonVao_ = 0;
     for (KeptBuffer* b : {&opaqueInstances_, &transparentInstances_, &pictureInstances_, &blobs_, &ribbons_})
@@ -172,19 +185,21 @@ void Renderer::findUniforms() {
         return SceneUniforms{uniform(program, "uViewProjection"), uniform(program, "uEye"),
                              uniform(program, "uFogDensity")};
     };
-    meshAt_ = scene(meshProgram_);
     flatAt_ = scene(flatProgram_);
-    meshTimeAt_ = uniform(meshProgram_, "uTime");
     skyInverseAt_ = uniform(skyProgram_, "uInverseViewProjection");
     blobViewProjectionAt_ = uniform(blobProgram_, "uViewProjection");
 
     // The light, the ambient and the sky's colours never change: a program keeps them once set.
-    glUseProgram(meshProgram_);
-    setColor(uniform(meshProgram_, "uFogColor"), kHorizon);
-    setVec3(uniform(meshProgram_, "uLightDirection"), kToLight.normalized());
-    setColor(uniform(meshProgram_, "uLightColor"), kLight);
-    setColor(uniform(meshProgram_, "uSkyAmbient"), kSkyAmbient);
-    setColor(uniform(meshProgram_, "uGroundAmbient"), kGroundAmbient);
+    for (MeshProgram& p : meshPrograms_) {
+        p.at = scene(p.id);
+        p.time = uniform(p.id, "uTime");
+        glUseProgram(p.id);
+        setColor(uniform(p.id, "uFogColor"), kHorizon);
+        setVec3(uniform(p.id, "uLightDirection"), kToLight.normalized());
+        setColor(uniform(p.id, "uLightColor"), kLight);
+        setColor(uniform(p.id, "uSkyAmbient"), kSkyAmbient);
+        setColor(uniform(p.id, "uGroundAmbient"), kGroundAmbient);
+    }
     glUseProgram(flatProgram_);
     setColor(uniform(flatProgram_, "uFogColor"), kHorizon);
     glUseProgram(skyProgram_);
@@ -200,6 +215,23 @@ void Renderer::setSceneUniforms(GLuint program, const SceneUniforms& at, const M
     glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.m);
     setVec3(at.eye, scene_.camera.position);
     glUniform1f(at.fogDensity, scene_.camera.fogDensity);
+}
+
+void Renderer::aimMeshes() {
+    meshViewProjection_ = scene_.camera.projection * scene_.camera.view;
+    ++aims_;
+}
+
+// A program not yet used for the camera takes its uniforms now, so a frame sets only those it draws with.
+void Renderer::useMeshProgram(Shading shading) {
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(shading)];
+    if (p.aimedAt == aims_) {
+        glUseProgram(p.id);
+        return;
+    }
+    setSceneUniforms(p.id, p.at, meshViewProjection_);
+    glUniform1f(p.time, static_cast<float>(time_));
+    p.aimedAt = aims_;
 }
 
 void Renderer::draw(const World& world, int width, int height, double time, const PointerState& pointer) {
@@ -242,9 +274,8 @@ void Renderer::draw(const World& world, int width, int height, double time, cons
 
 // The 3D passes into the bound framebuffer and viewport, its depth cleared.
 void Renderer::drawScene() {
-    Mat4 viewProjection = scene_.camera.projection * scene_.camera.view;
-    setSceneUniforms(meshProgram_, meshAt_, viewProjection);
-    glUniform1f(meshTimeAt_, static_cast<float>(time_));
+    aimMeshes();
+    const Mat4& viewProjection = meshViewProjection_;
     useSolidState();
     drawInstances(scene_.opaque, opaqueInstances_, false);
     // The sky only where the opaque world left the far plane showing, under what is see-through.
@@ -255,7 +286,6 @@ void Renderer::drawScene() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawShadows(viewProjection);
-    glUseProgram(meshProgram_);
     drawInstances(scene_.transparent, transparentInstances_, true);
     glDisable(GL_CULL_FACE);
     if (!scene_.ribbons.empty()) {
@@ -270,8 +300,7 @@ void Renderer::preparePictures(const World& world) {
     auto draw = [](void* context, const std::vector<MeshInstance>& list, const CameraView& camera) {
         Renderer& self = *static_cast<Renderer*>(context);
         self.scene_.camera = camera; // the frame's own camera is gathered after this
-        self.setSceneUniforms(self.meshProgram_, self.meshAt_, camera.projection * camera.view);
-        glUniform1f(self.meshTimeAt_, static_cast<float>(self.time_));
+        self.aimMeshes();
         self.drawInstances(list, self.pictureInstances_, false);
     };
     pictures_.prepare(world.findObjectOfType<SpriteSheet>(), draw, this);
@@ -284,31 +313,38 @@ void Renderer::drawSky(const Mat4& viewProjection) {
     glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyVertices);
 }
 
-// The mesh program is in use, its uniforms set for the frame.
 void Renderer::drawInstances(const std::vector<MeshInstance>& list, KeptBuffer& buffer, bool sortedByDepth) {
     if (list.empty()) return;
-    // Opaque instances are grouped by shape for one draw each; see-through ones keep their far-to-near
-    // order and are drawn in runs of the same shape.
+    // Opaque instances are grouped by program and shape for one draw each, near to far inside a group;
+    // see-through ones keep their far-to-near order and are drawn in runs of the same program and shape.
     sorted_.assign(list.begin(), list.end());
-    if (!sortedByDepth)
-        std::stable_sort(sorted_.begin(), sorted_.end(),
-                         [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+    if (!sortedByDepth) {
+        const Vec3 eye = scene_.camera.position;
+        std::stable_sort(sorted_.begin(), sorted_.end(), [eye](const MeshInstance& a, const MeshInstance& b) {
+            if (a.shading != b.shading) return a.shading < b.shading;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return distanceSquared(a, eye) < distanceSquared(b, eye);
+        });
+    }
     packed_.resize(sorted_.size() * kInstanceFloats);
     float* p = packed_.data();
     for (const MeshInstance& m : sorted_) {
         std::copy(m.model.m, m.model.m + 16, p);
         p[16] = m.color.r, p[17] = m.color.g, p[18] = m.color.b, p[19] = m.color.a;
-        p[20] = m.inverseScale.x, p[21] = m.inverseScale.y, p[22] = m.inverseScale.z;
-        p[23] = static_cast<float>(m.shading);
+        p[20] = m.inverseScale.x, p[21] = m.inverseScale.y, p[22] = m.inverseScale.z, p[23] = 0;
         p += kInstanceFloats;
     }
     buffer.upload(packed_.data(), packed_.size() * sizeof(float));
 
     size_t start = 0;
     while (start < sorted_.size()) {
+        const MeshInstance& first = sorted_[start];
         size_t end = start + 1;
-        while (end < sorted_.size() && sorted_[end].mesh == sorted_[start].mesh) ++end;
-        const GpuMesh& g = meshes_[static_cast<size_t>(sorted_[start].mesh)];
+        while (end < sorted_.size() && sorted_[end].mesh == first.mesh &&
+               sorted_[end].shading == first.shading)
+            ++end;
+        useMeshProgram(first.shading);
+        const GpuMesh& g = meshes_[static_cast<size_t>(first.mesh)];
         glBindVertexArray(g.vao);
         pointInstanceAttributes(start);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,

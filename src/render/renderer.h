@@ -57,9 +57,19 @@ private:
     struct SceneUniforms {
         GLint viewProjection = -1, eye = -1, fogDensity = -1;
     };
+    // A mesh program, one per shading; its camera uniforms are set when it is first used for a camera.
+    struct MeshProgram {
+        GLuint id = 0;
+        SceneUniforms at;
+        GLint time = -1;
+        unsigned aimedAt = 0; // the camera it last had, by aimMeshes' count
+    };
     void drawScene();
     void drawSky(const Mat4& viewProjection);
     void drawInstances(const std::vector<MeshInstance>& list, KeptBuffer& buffer, bool sortedByDepth);
+    // The mesh programs draw from scene_.camera from now on.
+    void aimMeshes();
+    void useMeshProgram(Shading shading);
     void drawShadows(const Mat4& viewProjection);
     void drawRibbons();
     void findUniforms();
@@ -69,9 +79,12 @@ private:
 
     bool ready_ = false;
     const PoseBlend* poses_ = nullptr;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
-    SceneUniforms meshAt_, flatAt_;
-    GLint meshTimeAt_ = -1, skyInverseAt_ = -1, blobViewProjectionAt_ = -1;
+    std::array<MeshProgram, kShadings> meshPrograms_{};
+    unsigned aims_ = 0;
+    Mat4 meshViewProjection_;
+    GLuint skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
+    SceneUniforms flatAt_;
+    GLint skyInverseAt_ = -1, blobViewProjectionAt_ = -1;
     std::array<GpuMesh, kMeshKinds> meshes_{};
     KeptBuffer opaqueInstances_, transparentInstances_, pictureInstances_;
     GLuint emptyVao_ = 0;

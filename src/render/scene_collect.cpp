@@ -50,10 +50,6 @@ MeshInstance instanceOf(const GameObject& o, MeshKind kind, const Look& look, co
     return m;
 }
 
-float distanceSquared(const MeshInstance& m, Vec3 eye) {
-    return (Vec3{m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)} - eye).lengthSquared();
-}
-
 // The character's animator sits on its object or one above it (the renderer on a child "Body").
 LimbPose characterPose(const GameObject& o, double time) {
     const Animator* animator = o.getComponentInParent<Animator>();

@@ -56,8 +56,8 @@ template <std::size_t M, std::size_t N> consteval Source<M> compact(const char (
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform float uFogDensity;\n"                                                                           \
     "vec3 fogged(vec3 color, vec3 world) {\n"                                                                \
-    "  float d = length(world - uEye) * uFogDensity;\n"                                                      \
-    "  return mix(color, uFogColor, 1.0 - exp(-d * d));\n"                                                   \
+    "  vec3 v = world - uEye;\n"                                                                             \
+    "  return mix(color, uFogColor, 1.0 - exp(-dot(v, v) * uFogDensity * uFogDensity));\n"                   \
     "}\n"
 
 RT_GLSL_SOURCE(kMeshVertex, RT_GLSL_HEADER R"(
@@ -68,24 +68,23 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iExtra; // inverse scale, shading
+layout(location = 7) in vec3 iInverseScale;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-flat out int vShading;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(model) * (aNormal * iExtra.xyz * iExtra.xyz);
+  vNormal = mat3(model) * (aNormal * iInverseScale * iInverseScale);
   vColor = iColor;
-  vShading = int(iExtra.w + 0.5);
   gl_Position = uViewProjection * world;
 }
 )");
 
 RT_GLSL_SOURCE(kMeshFragment, RT_GLSL_HEADER RT_GLSL_FOG R"(
+// SHADING picks the program: 0 lit, 1 water, 2 unlit.
 uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -94,41 +93,48 @@ uniform float uTime;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-flat in int vShading;
 out vec4 outColor;
 void main() {
   vec3 base = vColor.rgb;
   float alpha = vColor.a;
-  if (vShading == 2) {
-    outColor = vec4(fogged(base, vWorld), alpha);
-    return;
-  }
+#if SHADING == 2
+  outColor = vec4(fogged(base, vWorld), alpha);
+#else
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
+#if SHADING == 1
+  vec2 p = vWorld.xz;
+  float t = uTime;
+  vec3 ripple = vec3(0.07 * sin(p.x * 1.3 + t * 1.7) + 0.04 * sin(p.y * 2.3 - t * 1.1), 0.0,
+                     0.07 * cos(p.y * 1.1 + t * 1.4) + 0.04 * cos(p.x * 1.9 + t * 0.9));
+  n = normalize(n + ripple);
+  float facing = clamp(dot(n, toEye), 0.0, 1.0);
+  alpha = mix(0.95, alpha * 0.75, facing);
+  base = mix(base * 1.25, base, facing);
+  float gloss = 0.7;
+#else
   float gloss = 0.1;
-  if (vShading == 1) {
-    vec2 p = vWorld.xz;
-    float t = uTime;
-    vec3 ripple = vec3(0.07 * sin(p.x * 1.3 + t * 1.7) + 0.04 * sin(p.y * 2.3 - t * 1.1), 0.0,
-                       0.07 * cos(p.y * 1.1 + t * 1.4) + 0.04 * cos(p.x * 1.9 + t * 0.9));
-    n = normalize(n + ripple);
-    float facing = clamp(dot(n, toEye), 0.0, 1.0);
-    alpha = mix(0.95, alpha * 0.75, facing);
-    base = mix(base * 1.25, base, facing);
-    gloss = 0.7;
-  }
+#endif
   float diffuse = max(dot(n, uLightDirection), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 h = normalize(toEye + uLightDirection);
   // The highlight's powers by squaring: 20 for most surfaces, 80 for water.
   float s = max(dot(n, h), 0.0);
   float s2 = s * s, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4, s20 = s16 * s4;
+#if SHADING == 1
   float s40 = s20 * s20;
-  float specular = (vShading == 1 ? s40 * s40 : s20) * gloss;
+  float specular = s40 * s40 * gloss;
+#else
+  float specular = s20 * gloss;
+#endif
   vec3 color = base * (ambient + diffuse * uLightColor) + specular * uLightColor;
   outColor = vec4(fogged(color, vWorld), alpha);
+#endif
 }
 )");
+
+const char* const kMeshShadingDefines[kShadings] = {"#define SHADING 0\n", "#define SHADING 1\n",
+                                                    "#define SHADING 2\n"};
 
 RT_GLSL_SOURCE(kSkyVertex, RT_GLSL_HEADER R"(
 uniform mat4 uInverseViewProjection;

@@ -1,11 +1,16 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 #pragma once
 
+#include "render/materials.h"
+
 namespace rt::render::shaders {
 
-// Instanced meshes: one directional light, sky and ground ambient, distance fog, rippling water.
+// Instanced meshes: one directional light, sky and ground ambient, distance fog, rippling water. The
+// fragment source is built once per shading with kMeshShadingDefines[shading]: software rasterisers
+// shade every side of a branch, so each program holds only its own.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kMeshShadingDefines[kShadings];
 // The sky gradient from the view ray's height, on the far plane wherever nothing else was drawn: a grid
 // of kSkyColumns x kSkyRows cells over the screen, drawn as kSkyVertices vertices without buffers.
 inline constexpr int kSkyColumns = 8, kSkyRows = 64;
