@@ -249,6 +249,7 @@ void main() {
 )");
 
 RT_GLSL_SOURCE(kUiFragment, RT_GLSL_HEADER R"(
+// UI_PART picks the program: 0 boxes and discs, 1 text, 2 sprite pictures, 3 drawn icons.
 uniform sampler2D uGlyphs;
 uniform sampler2D uPictures;
 uniform float uPixel; // reference pixels per surface pixel, for edge smoothing
@@ -263,28 +264,27 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
 }
 float circle(vec2 p, float r) { return length(p) - r; }
 void main() {
+#if UI_PART == 1
+  // Text: the atlas holds distances to the glyph's outline, 0.5 on it.
+  float s = texture(uGlyphs, vUv).r;
+  float w = fwidth(s) * 0.7 + 0.001;
+  outColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, s));
+#elif UI_PART == 2
+  // A sprite picture the renderer drew into its atlas.
+  outColor = texture(uPictures, vUv) * vColor;
+#else
   int kind = int(vShape.x + 0.5);
   vec2 halfSize = vShape.yz;
-  float d;
   float aa = max(uPixel, 0.75);
-  if (kind == 1) {
-    // Text: the atlas holds distances to the glyph's outline, 0.5 on it.
-    float s = texture(uGlyphs, vUv).r;
-    float w = fwidth(s) * 0.7 + 0.001;
-    float a = smoothstep(0.5 - w, 0.5 + w, s);
-    outColor = vec4(vColor.rgb, vColor.a * a);
-    return;
-  }
-  if (kind == 8) {
-    // A sprite picture the renderer drew into its atlas.
-    outColor = texture(uPictures, vUv) * vColor;
-    return;
-  }
   vec2 p = vLocal;
   float m = min(halfSize.x, halfSize.y);
-  if (kind == 0) {
-    d = roundedBox(p, halfSize, min(vShape.w, m));
-  } else if (kind == 2) {
+  float d;
+#if UI_PART == 0
+  // A disc is a square box rounded all the way.
+  bool disc = kind == 7;
+  d = roundedBox(p, disc ? vec2(m) : halfSize, disc ? m : min(vShape.w, m));
+#else
+  if (kind == 2) {
     // Coin: a disc with an inner ring.
     float outer = circle(p, m);
     float ring = abs(circle(p, m * 0.68)) - m * 0.07;
@@ -317,7 +317,7 @@ void main() {
     float line = 1.0 - smoothstep(-aa / m, aa / m, min(seam, lock));
     outColor = vec4(mix(vColor.rgb, vColor.rgb * 0.55, line), vColor.a * a);
     return;
-  } else if (kind == 6) {
+  } else {
     // Ball: a disc with a shine.
     float disc = circle(p, m);
     float shine = circle(p - vec2(-0.3, 0.3) * m, m * 0.22);
@@ -325,12 +325,15 @@ void main() {
     float s = 1.0 - smoothstep(-aa, aa, shine);
     outColor = vec4(mix(vColor.rgb, vec3(1.0), s * 0.6), vColor.a * a);
     return;
-  } else {
-    d = circle(p, m);
   }
+#endif
   float a = 1.0 - smoothstep(-aa, aa, d);
   outColor = vec4(vColor.rgb, vColor.a * a);
+#endif
 }
 )");
+
+const char* const kUiPartDefines[kUiParts] = {"#define UI_PART 0\n", "#define UI_PART 1\n",
+                                              "#define UI_PART 2\n", "#define UI_PART 3\n"};
 
 } // namespace rt::render::shaders

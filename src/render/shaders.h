@@ -26,8 +26,12 @@ extern const char* const kBlobFragment;
 // Coloured triangles in world space with fog (line ribbons).
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;
-// The interface: rounded rectangles, drawn icons and text from the glyph atlas, in reference pixels.
+// The interface: rounded rectangles, drawn icons and text from the glyph atlas, in reference pixels. The
+// fragment source is built once per part of the interface with kUiPartDefines[part]: boxes and discs,
+// text, sprite pictures, drawn icons.
+inline constexpr int kUiParts = 4;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiPartDefines[kUiParts];
 
 } // namespace rt::render::shaders

@@ -4,19 +4,44 @@
 
 #include "render/gl_program.h"
 #include "render/glyph_atlas.h"
-#include "render/mat4.h"
-#include "render/shaders.h"
 
 namespace rt::render {
 
+namespace {
+
+// The program a quad's shape is drawn by, as the fragment source numbers its parts.
+size_t partOf(const UiVertex& v) {
+    switch (static_cast<UiShape>(static_cast<int>(v.shape))) {
+    case UiShape::Box:
+    case UiShape::Circle:
+        return 0;
+    case UiShape::Glyph:
+        return 1;
+    case UiShape::Picture:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
 bool UiRenderer::create(std::string& why) {
-    program_ = buildProgram(shaders::kUiVertex, shaders::kUiFragment, why);
-    if (!program_) return false;
-    projectionAt_ = glGetUniformLocation(program_, "uProjection");
-    pixelAt_ = glGetUniformLocation(program_, "uPixel");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uPictures"), 1);
+    parts_ = {};
+    for (int k = 0; k < shaders::kUiParts; ++k) {
+        Part& part = parts_[static_cast<size_t>(k)];
+        part.program =
+            buildProgram(shaders::kUiVertex, shaders::kUiFragment, why, shaders::kUiPartDefines[k]);
+        if (!part.program) {
+            destroy();
+            return false;
+        }
+        part.projectionAt = glGetUniformLocation(part.program, "uProjection");
+        part.pixelAt = glGetUniformLocation(part.program, "uPixel");
+        glUseProgram(part.program);
+        glUniform1i(glGetUniformLocation(part.program, "uGlyphs"), 0);
+        glUniform1i(glGetUniformLocation(part.program, "uPictures"), 1);
+    }
     glUseProgram(0);
     const GlyphAtlas& atlas = glyphAtlas();
     glGenTextures(1, &atlas_);
@@ -48,7 +73,8 @@ bool UiRenderer::create(std::string& why) {
 }
 
 void UiRenderer::destroy() {
-    if (program_) glDeleteProgram(program_);
+    for (const Part& part : parts_)
+        if (part.program) glDeleteProgram(part.program);
     glDeleteVertexArrays(1, &vao_);
     vertices_.destroy();
     glDeleteTextures(1, &atlas_);
@@ -56,21 +82,29 @@ void UiRenderer::destroy() {
 }
 
 void UiRenderer::forget() {
-    program_ = vao_ = atlas_ = 0;
+    parts_ = {};
+    vao_ = atlas_ = 0;
     vertices_.forget();
 }
 
+void UiRenderer::use(Part& part, const Mat4& projection, float pixel) {
+    glUseProgram(part.program);
+    if (part.setFor == draws_) return;
+    glUniformMatrix4fv(part.projectionAt, 1, GL_FALSE, projection.m);
+    glUniform1f(part.pixelAt, pixel);
+    part.setFor = draws_;
+}
+
 void UiRenderer::draw(const UiBatch& batch, const Rect& canvas, float pixelsPerUnit, GLuint pictures) {
-    if (batch.vertices.empty() || !program_) return;
+    if (batch.vertices.empty() || !parts_[0].program) return;
+    ++draws_;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    Mat4 projection =
+    const Mat4 projection =
         Mat4::orthographic(canvas.x, canvas.x + canvas.width, canvas.y, canvas.y + canvas.height);
-    glUniformMatrix4fv(projectionAt_, 1, GL_FALSE, projection.m);
-    glUniform1f(pixelAt_, pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1);
+    const float pixel = pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glActiveTexture(GL_TEXTURE1);
@@ -78,7 +112,16 @@ void UiRenderer::draw(const UiBatch& batch, const Rect& canvas, float pixelsPerU
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     vertices_.upload(batch.vertices.data(), batch.vertices.size() * sizeof(UiVertex));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    const std::vector<UiVertex>& v = batch.vertices;
+    size_t start = 0;
+    while (start < v.size()) {
+        const size_t part = partOf(v[start]);
+        size_t end = start + 6;
+        while (end < v.size() && partOf(v[end]) == part) end += 6;
+        use(parts_[part], projection, pixel);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(end - start));
+        start = end;
+    }
 }
 
 } // namespace rt::render

@@ -1,11 +1,15 @@
-// Draws the interface batch over the scene: one draw call for every quad, glyphs and shapes alike.
+// Draws the interface batch over the scene in its order: one draw call for each run of quads that one
+// program draws (boxes and discs, text, sprite pictures, drawn icons).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/core/screen.h"
 #include "render/gl.h"
 #include "render/kept_buffer.h"
+#include "render/mat4.h"
+#include "render/shaders.h"
 #include "render/ui_batch.h"
 
 namespace rt::render {
@@ -22,8 +26,16 @@ public:
     void draw(const UiBatch& batch, const Rect& canvas, float pixelsPerUnit, GLuint pictures = 0);
 
 private:
-    GLuint program_ = 0, vao_ = 0, atlas_ = 0;
-    GLint projectionAt_ = -1, pixelAt_ = -1;
+    struct Part {
+        GLuint program = 0;
+        GLint projectionAt = -1, pixelAt = -1;
+        unsigned setFor = 0; // the draw whose uniforms it has
+    };
+    void use(Part& part, const Mat4& projection, float pixel);
+
+    std::array<Part, shaders::kUiParts> parts_{};
+    unsigned draws_ = 0;
+    GLuint vao_ = 0, atlas_ = 0;
     KeptBuffer vertices_;
 };
 
