@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <utility>
 
+#include "content/template_check.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -53,6 +53,12 @@ public:
             return;
         }
         if (const Json* table = doc.find("templates")) loadTemplates(*table);
+        const std::size_t templateErrors = report_.errors.size();
+        buildObjects(doc);
+        finishTemplates(templateErrors);
+    }
+
+    void buildObjects(const Json& doc) {
         const Json* objects = doc.find("objects");
         if (!objects || !objects->isArray()) {
             error("", "\"objects\" must be a list of objects");
@@ -64,9 +70,14 @@ public:
         checkSprites(made_);
     }
 
-    // Builds the template file `path`, whose text is `text`, into the waiting `root`.
-    void fillTemplate(GameObject& root, const std::string& path, const std::string& text) {
+    // Builds the template file `path` into the waiting `root`.
+    void fillTemplate(GameObject& root, const std::string& path) {
         file_ = path;
+        std::string text;
+        if (!readContent(path, text)) {
+            error("", "cannot read the file (missing, unreadable or too large)");
+            return;
+        }
         Json doc;
         const bool valid = Json::parse(text, doc);
         const Json* rootJson = doc.find("root");
@@ -120,50 +131,67 @@ private:
                                            "\", drawn as nothing");
     }
 
-    // A template's file is read and checked as JSON now, so a missing or damaged one fails the
-    // scene, but built only when a level of it is first played.
+    // A template's file is read and checked as JSON with its scene, so a missing or damaged one
+    // fails the scene, but built only when a level of it is first played. The checks run while the
+    // scene is built (finishTemplates).
     void loadTemplates(const Json& table) {
         if (!table.isObject()) {
             error("templates", "must map names to files");
             return;
         }
+        std::vector<std::string> files;
         for (const Json::Member& m : table.members()) {
             if (!m.value.isString()) {
                 error("templates." + m.key, "must name a file");
                 continue;
             }
             const std::string& path = m.value.asString();
-            std::string text;
-            if (!readContent(path, text)) {
+            if (!contentPath(path)) {
                 error("templates." + m.key, "cannot read " + path);
                 continue;
             }
-            // Until it is built the root goes by the name its file gives, as references to it are
-            // described by name.
-            Json rootName;
-            if (!Json::member(text, {"root", "name"}, rootName)) {
-                const std::string scene = std::exchange(file_, path);
-                error("", "not valid JSON");
-                file_ = scene;
-                continue;
-            }
-            auto fill = [dir = dir_, path, text = std::move(text), templates = templates_](GameObject& root) {
+            auto fill = [dir = dir_, path, templates = templates_](GameObject& root) {
                 LoadReport report;
-                Loader(root.world(), dir, report, templates).fillTemplate(root, path, text);
+                Loader(root.world(), dir, report, templates).fillTemplate(root, path);
                 for (const std::string& e : report.errors) logError(e);
                 for (const std::string& w : report.warnings) logWarning(w);
                 return report.ok();
             };
-            const Id root =
-                world_.makeTemplate(rootName.isString() ? rootName.asString() : "", std::move(fill)).root;
+            const Id root = world_.makeTemplate("", std::move(fill)).root;
             (*templates_)[m.key] = root;
             made_.push_back(world_.object(root));
+            checked_.push_back({m.key, path, root});
+            files.push_back(joinPath(dir_, path));
         }
+        check_.start(std::move(files), kMaxFileBytes);
+    }
+
+    // The templates' checks: an unreadable or damaged file is an error of the scene's, in the place
+    // of the templates' own errors (before those of its objects); a sound one's root goes by the
+    // name its file gives until it is built, as references to it are described by name.
+    void finishTemplates(std::size_t errorsBefore) {
+        const std::vector<TemplateCheck::Result> results = check_.finish();
+        std::vector<std::string> faults;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const CheckedTemplate& t = checked_[i];
+            if (!results[i].read)
+                faults.push_back(file_ + ": templates." + t.name + ": cannot read " + t.path);
+            else if (!results[i].valid)
+                faults.push_back(t.path + ": not valid JSON");
+            else if (GameObject* root = world_.object(t.root))
+                root->setName(results[i].rootName);
+        }
+        report_.errors.insert(report_.errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore),
+                              faults.begin(), faults.end());
+    }
+
+    // A content file's path, which may not lead out of the content folder.
+    static bool contentPath(const std::string& path) {
+        return path.find("..") == std::string::npos && (path.empty() || path[0] != '/');
     }
 
     bool readContent(const std::string& path, std::string& text) {
-        if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) return false;
-        return readTextFile(joinPath(dir_, path), kMaxFileBytes, text);
+        return contentPath(path) && readTextFile(joinPath(dir_, path), kMaxFileBytes, text);
     }
 
     // A number past the float range would become infinite and poison every transform it touches.
@@ -423,6 +451,12 @@ private:
     std::string file_;
     std::vector<PendingField> pending_;
     std::shared_ptr<Templates> templates_;
+    struct CheckedTemplate {
+        std::string name, path;
+        Id root;
+    };
+    std::vector<CheckedTemplate> checked_; // in the order of check_'s texts
+    TemplateCheck check_;
     std::vector<GameObject*> made_;
     GameObject* currentScope_ = nullptr;
     struct SpriteUse {

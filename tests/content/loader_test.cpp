@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WrongType", R"({"objects": [ {"name": "A", "position": [1, 2]} ]})",
                 "position: has the wrong type"},
         BadCase{"UnknownKey", R"({"objects": [ {"name": "A", "colour": 1} ]})", "unknown key \"colour\""},
+        BadCase{"MissingTemplate", R"({"templates": {"x": "levels/none.json"}, "objects": []})",
+                "scene.json: templates.x: cannot read levels/none.json"},
         BadCase{"TemplateOutsideTheContent", R"({"templates": {"x": "../../etc/passwd"}, "objects": []})",
                 "cannot read ../../etc/passwd"},
         BadCase{

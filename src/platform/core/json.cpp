@@ -108,8 +108,9 @@ private:
     }
 
     void space() {
-        for (;;) {
-            // Content files are indented: runs of blanks go eight at a time.
+        while (at_ < end_ && blank(byte(*at_))) {
+            ++at_;
+            // Content files are indented: a run of blanks after a line's end goes eight at a time.
             if constexpr (std::endian::native == std::endian::little) {
                 while (end_ - at_ >= 8) {
                     std::uint64_t eight;
@@ -122,8 +123,6 @@ private:
                     at_ += 8;
                 }
             }
-            if (at_ == end_ || !blank(byte(*at_))) return;
-            ++at_;
         }
     }
 
@@ -172,8 +171,26 @@ private:
         case 'n':
             return word("null");
         default:
-            return number(nullptr);
+            return skipNumber();
         }
+    }
+
+    // The checks of `number` for the plain decimals content holds; anything else (an exponent, a
+    // whole part long enough to pass a double) is left to it.
+    bool skipNumber() {
+        const char* p = at_;
+        if (*p == '-') ++p;
+        const char* whole = p;
+        while (p < end_ && static_cast<unsigned>(*p - '0') < 10) ++p;
+        if (p == whole || (*whole == '0' && p - whole > 1) || p - whole >= 300) return number(nullptr);
+        if (p < end_ && *p == '.') {
+            const char* fraction = ++p;
+            while (p < end_ && static_cast<unsigned>(*p - '0') < 10) ++p;
+            if (p == fraction) return false;
+        }
+        if (p < end_ && (*p == 'e' || *p == 'E')) return number(nullptr);
+        at_ = p;
+        return true;
     }
 
     bool skipArray(int depth) {

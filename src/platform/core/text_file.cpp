@@ -22,20 +22,23 @@ struct CloseDir {
 bool readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
     std::unique_ptr<std::FILE, CloseFile> f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
-    std::string read;
-    // Room for the whole file at once when its size is known, so the text is not copied as it grows.
+    // Read straight into the text, the whole file in one piece when its size is known (one byte more
+    // shows the end); in pieces when it is not (a pipe) or the file grows meanwhile.
+    std::size_t piece = 16384;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
-        if (size > 0 && static_cast<unsigned long>(size) <= maxBytes)
-            read.reserve(static_cast<std::size_t>(size));
+        if (size > 0 && static_cast<unsigned long>(size) > maxBytes) return false;
+        if (size > 0) piece = static_cast<std::size_t>(size) + 1;
         std::rewind(f.get());
     }
-    char buffer[16384];
+    std::string read;
     for (;;) {
-        std::size_t got = std::fread(buffer, 1, sizeof buffer, f.get());
-        if (read.size() + got > maxBytes) return false;
-        read.append(buffer, got);
-        if (got < sizeof buffer) break;
+        const std::size_t had = read.size();
+        read.resize(had + piece);
+        const std::size_t got = std::fread(read.data() + had, 1, piece, f.get());
+        read.resize(had + got);
+        if (read.size() > maxBytes) return false;
+        if (got < piece) break;
     }
     // A folder opens on some systems and fails only when read.
     if (std::ferror(f.get())) return false;

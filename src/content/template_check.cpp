@@ -1,0 +1,52 @@
+#include "content/template_check.h"
+
+#include "platform/core/json.h"
+#include "platform/core/text_file.h"
+
+namespace rt::content {
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+constexpr std::size_t kWorkers = 2;
+
+} // namespace
+#endif
+
+TemplateCheck::~TemplateCheck() {
+    for (std::thread& w : workers_) w.join();
+}
+
+void TemplateCheck::start(std::vector<std::string> paths, std::size_t maxBytes) {
+    paths_ = std::move(paths);
+    maxBytes_ = maxBytes;
+    results_.assign(paths_.size(), {});
+#ifndef __EMSCRIPTEN__
+    // A file or two are not worth a thread (the level scene has some two dozen).
+    if (paths_.size() > kWorkers) {
+        for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { run(i, kWorkers); });
+        return;
+    }
+#endif
+    run(0, 1);
+}
+
+std::vector<TemplateCheck::Result> TemplateCheck::finish() {
+    for (std::thread& w : workers_) w.join();
+    workers_.clear();
+    return std::move(results_);
+}
+
+void TemplateCheck::run(std::size_t first, std::size_t stride) {
+    std::string text; // one buffer for the files, so the texts' memory is touched once
+    for (std::size_t i = first; i < paths_.size(); i += stride) {
+        Result& r = results_[i];
+        r.read = readTextFile(paths_[i], maxBytes_, text);
+        if (!r.read) continue;
+        Json name;
+        r.valid = Json::member(text, {"root", "name"}, name);
+        if (name.isString()) r.rootName = name.asString();
+    }
+}
+
+} // namespace rt::content
