@@ -217,6 +217,32 @@ INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
                                            PathCase{"MovedEveryFrame", "Mover"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Far out, a ray a tenth long is short beside the room left about it for rounding: a few cast from
+// one place share what was found for the first while nothing moves or changes shape.
+TEST_F(Physics, ShortRaysFromOnePlaceMeetWhatStandsOrMovesBesideThem) {
+    const rt::Vec3 at{500, 0, 0}, elsewhere{500, 0, 40};
+    box("Wall", at + rt::Vec3{0.55f, 0, 0}, {1, 1, 1});
+    box("Post", elsewhere + rt::Vec3{0, 0.55f, 0}, {1, 1, 1});
+    auto& runner = crate("Runner", at + rt::Vec3{0, 0, 5}, {0.1f, 0.1f, 0.1f});
+    body(runner).useGravity = false;
+    frames(1);
+    auto name = [](const rt::RaycastHit& hit) { return hit.object ? hit.object->name() : std::string(); };
+    rt::RaycastHit hit;
+    ASSERT_TRUE(rt::raycast(at, {1, 0, 0}, 0.1f, &hit));
+    EXPECT_EQ(name(hit), "Wall");
+    EXPECT_NEAR(hit.distance, 0.05f, 1e-4f);
+    EXPECT_FALSE(rt::raycast(at, {0, 1, 0}, 0.1f, &hit));
+    EXPECT_FALSE(rt::raycast(at, {-1, 0, 0}, 0.1f, &hit));
+    // Another place: what stands there, not what was found about the first.
+    ASSERT_TRUE(rt::raycast(elsewhere, {0, 1, 0}, 0.1f, &hit));
+    EXPECT_EQ(name(hit), "Post");
+    EXPECT_FALSE(rt::raycast(at, {0, 0, 1}, 0.1f, &hit));
+    // Moved by code in the way of the next ray from the first place.
+    runner.setPosition(at + rt::Vec3{0, 0, 0.1f});
+    ASSERT_TRUE(rt::raycast(at, {0, 0, 1}, 0.1f, &hit));
+    EXPECT_EQ(name(hit), "Runner");
+}
+
 TEST_F(Physics, OfCollidersMetAtTheSameDistanceTheFirstMadeIsHit) {
     for (int i = 0; i < 12; ++i) box("Row", {8, 0, -2.0f * i}, {1, 1, 1});
     box("First", {0, 0, -10}, {2, 2, 1});

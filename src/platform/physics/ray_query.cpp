@@ -31,6 +31,12 @@ Bounds merged(const Bounds& a, const Bounds& b) {
 // rays run along them, so most boxes are told apart by that alone.
 bool meets(const Bounds& a, const Bounds& b) { return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.overlaps(b); }
 
+// Whether `inner` lies inside `outer`.
+bool within(const Bounds& inner, const Bounds& outer) {
+    return outer.lo.x <= inner.lo.x && outer.lo.y <= inner.lo.y && outer.lo.z <= inner.lo.z &&
+           inner.hi.x <= outer.hi.x && inner.hi.y <= outer.hi.y && inner.hi.z <= outer.hi.z;
+}
+
 // Twice the centre along `axis`.
 float centre(const Bounds& b, int axis) {
     return axis == 0 ? b.lo.x + b.hi.x : axis == 1 ? b.lo.y + b.hi.y : b.lo.z + b.hi.z;
@@ -78,6 +84,7 @@ bool RayIndex::current(const PhysicsScene& scene) {
 
 void RayIndex::build(PhysicsScene& scene) {
     clear();
+    ++builds_;
     membership_ = scene.membership();
     attachments_ = GameObject::attachmentEpoch();
     stepped_ = false;
@@ -302,16 +309,16 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
     put(k, middle);
 }
 
-void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment& ray) {
+void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment* ray) {
     if (!loose_[k].exact) {
         // A ray that passes by the ball of its reach cannot meet it: its shape is not worked out.
-        if (!ray.near(loose_[k].at, loose_[k].room)) return;
+        if (ray && !ray->near(loose_[k].at, loose_[k].room)) return;
         refresh(scene, k, true);
     }
     if (loose_[k].bounds.overlaps(reach)) candidates_.push_back(loose_[k].place);
 }
 
-void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& ray) {
+void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* ray) {
     candidates_.clear();
     // While nothing has moved since the last ray and no shape was worked out anew, every box found
     // then holds.
@@ -325,8 +332,11 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment& 
             if (loose_[k].made == 0 || scene.cached(loose_[k].place).made != loose_[k].made)
                 mark(k, kReshaped);
     for (uint32_t k : moved_) {
-        follow(scene, k, stale_[k]);
+        uint8_t why = stale_[k];
         stale_[k] = 0;
+        // Most often one object of its chain has moved along, and nothing else has changed.
+        if (why == kMoved && loose_[k].made != 0 && loose_[k].moving >= 0 && slid(k)) continue;
+        follow(scene, k, why);
     }
     moved_.clear();
     // Taking one changes its box but never how many there are.
@@ -370,7 +380,23 @@ bool RayIndex::cast(PhysicsScene& scene, World& world, Vec3 origin, Vec3 directi
     Bounds reach =
         paddedForRays({{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
                        {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}});
-    collect(scene, reach, {origin, dir, maxDistance});
+    // The colliders found for the last short ray serve every ray in their box while nothing has
+    // moved or changed shape: probes come a few at a time from one place.
+    bool unchanged = collectedAt_ == GameObject::newestTransformVersion() && shapesAt_ == scene.nextShape() &&
+                     builtFor_ == builds_;
+    if (!(aroundValid_ && unchanged && within(reach, around_))) {
+        // A ray no longer than the room left about it for rounding: the box of every ray of its
+        // length from its origin is hardly larger than its own, so the colliders are found for that.
+        aroundValid_ = maxDistance <= 2 * (reach.hi.x - std::max(origin.x, end.x));
+        if (aroundValid_) {
+            around_ = paddedForRays({origin - Vec3::one() * maxDistance, origin + Vec3::one() * maxDistance});
+            collect(scene, around_, nullptr);
+        } else {
+            Segment ray{origin, dir, maxDistance};
+            collect(scene, reach, &ray);
+        }
+        builtFor_ = builds_;
+    }
     float best = -1;
     const std::vector<Ref<Collider>>& colliders = scene.colliders();
     for (uint32_t i : candidates_) {

@@ -113,9 +113,10 @@ private:
     // middle was worked out has only moved along; false when that cannot be told so.
     bool slid(uint32_t k);
     // Makes the loose collider a candidate when its own box meets the ray's.
-    void take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment& ray);
+    // A ray, when given, passes its ball by or not; without one, any ray in `reach` may be cast.
+    void take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment* ray);
     // The colliders the ray's box may meet, in the scene's order.
-    void collect(PhysicsScene& scene, const Bounds& reach, const Segment& ray);
+    void collect(PhysicsScene& scene, const Bounds& reach, const Segment* ray);
 
     // The tree of the standing colliders.
     std::vector<Node> nodes_;
@@ -144,6 +145,10 @@ private:
     int stepsSinceBuild_ = 0;
 
     std::vector<uint32_t> candidates_;
+    // The box candidates_ were found for, for any ray inside it, when they were.
+    Bounds around_{};
+    bool aroundValid_ = false;
+    uint64_t builds_ = 0, builtFor_ = 0; // trees built, and the one candidates_ were found in
 };
 
 } // namespace rt
