@@ -20,16 +20,15 @@ void PoseBlend::record(const World& world) {
         if (!c->isActiveAndEnabled() || c->gameObject().isTemplate()) continue;
         if (!dynamic_cast<const MeshRenderer*>(c) && !dynamic_cast<const Camera*>(c)) continue;
         const GameObject& o = c->gameObject();
-        poses_.emplace(key(o.id()), Pose{o.position(), o.rotation()});
+        poses_[key(o.id())] = Pose{o.position(), o.rotation()};
     }
 }
 
 const PoseBlend::Pose* PoseBlend::before(const GameObject& o) const {
     if (blend_ >= 1) return nullptr;
-    auto it = poses_.find(key(o.id()));
-    if (it == poses_.end() || (it->second.position - o.position()).lengthSquared() > kJump * kJump)
-        return nullptr;
-    return &it->second;
+    const Pose* pose = poses_.find(key(o.id()));
+    if (!pose || (pose->position - o.position()).lengthSquared() > kJump * kJump) return nullptr;
+    return pose;
 }
 
 Vec3 PoseBlend::position(const GameObject& o) const {

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "platform/core/math.h"
 #include "platform/core/world.h"
+#include "platform/physics/flat_table.h"
 
 namespace rt::render {
 
@@ -31,7 +31,10 @@ private:
     };
     const Pose* before(const GameObject& o) const;
 
-    std::unordered_map<uint64_t, Pose> poses_;
+    struct KeyHash {
+        uint64_t operator()(uint64_t key) const { return key; }
+    };
+    FlatTable<uint64_t, Pose, KeyHash> poses_;
     float blend_ = 1;
 };
 

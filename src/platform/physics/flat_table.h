@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -25,6 +26,32 @@ public:
             }
             if (s.key == key) return s.value;
         }
+    }
+
+    // The value kept for `key`, or null.
+    const Value* find(const Key& key) const {
+        const size_t i = slotOf(key);
+        return i == kNone ? nullptr : &slots_[i].value;
+    }
+    Value* find(const Key& key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
+
+    // Drops `key` and its value; false when there was none. The slots after it in its run move back
+    // into the gap unless their home lies between the gap and them, so every key stays reachable from
+    // its home.
+    bool erase(const Key& key) {
+        size_t gap = slotOf(key);
+        if (gap == kNone) return false;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = (gap + 1) & mask; slots_[i].used; i = (i + 1) & mask) {
+            const size_t h = home(slots_[i].key, slots_.size());
+            const bool stays = gap < i ? (h > gap && h <= i) : (h > gap || h <= i);
+            if (stays) continue;
+            slots_[gap] = std::move(slots_[i]);
+            gap = i;
+        }
+        slots_[gap] = Slot{};
+        --count_;
+        return true;
     }
 
     template <class Pred> void eraseIf(Pred pred) {
@@ -50,6 +77,14 @@ private:
         Value value{};
     };
 
+    static constexpr size_t kNone = ~size_t{0};
+    size_t slotOf(const Key& key) const {
+        if (slots_.empty()) return kNone;
+        for (size_t i = home(key, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
+            if (!slots_[i].used) return kNone;
+            if (slots_[i].key == key) return i;
+        }
+    }
     static size_t home(const Key& key, size_t capacity) {
         uint64_t h = Hash{}(key);
         h ^= h >> 31;

@@ -186,10 +186,10 @@ void StepBodies::wake(Rigidbody& body) {
         if (b.sim_.step == step_ && isDynamic(&b)) activate(b.sim_.slot);
     };
     wakeOne(body);
-    auto island = islands_.find(body.sim_.island);
-    if (island == islands_.end()) return;
-    std::vector<Ref<Rigidbody>> members = std::move(island->second);
-    islands_.erase(island);
+    std::vector<Ref<Rigidbody>>* island = islands_.find(body.sim_.island);
+    if (!island) return;
+    std::vector<Ref<Rigidbody>> members = std::move(*island);
+    islands_.erase(body.sim_.island);
     for (const Ref<Rigidbody>& ref : members) {
         Rigidbody* b = resolve(*world_, ref);
         if (b && b->isSleeping() && b->sim_.island == body.sim_.island) wakeOne(*b);

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/physics/flat_table.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/solver.h"
 #include "platform/physics/step_collider.h"
@@ -64,8 +64,11 @@ private:
     const World* world_ = nullptr;
     std::vector<int> group_;       // per slot, while the groups of touching bodies are found
     std::vector<int> fewestStill_; // per group
+    struct IslandHash {
+        uint64_t operator()(uint64_t island) const { return island; }
+    };
     // The bodies that fell asleep together, by the number they share.
-    std::unordered_map<uint64_t, std::vector<Ref<Rigidbody>>> islands_;
+    FlatTable<uint64_t, std::vector<Ref<Rigidbody>>, IslandHash> islands_;
     uint64_t nextIsland_ = 1;
 };
 
