@@ -61,6 +61,7 @@ void RayIndex::clear() {
     shapesAt_ = 0;
     membership_ = ~uint64_t{0};
     demoted_ = 0;
+    demotedMoved_ = false;
     stepsSinceBuild_ = 0;
     collectedAt_ = 0;
 }
@@ -70,7 +71,12 @@ bool RayIndex::current(const PhysicsScene& scene) {
     if (stepped_) {
         stepped_ = false;
         // Colliders moved by code are tried in the tree again now and then.
-        if (demoted_ > 0 && ++stepsSinceBuild_ >= kRetryAfter) return false;
+        if (demoted_ > 0 && ++stepsSinceBuild_ >= kRetryAfter) {
+            // Not while one of them keeps moving: one moved every frame would be built in again and again.
+            if (!demotedMoved_) return false;
+            demotedMoved_ = false;
+            stepsSinceBuild_ = 0;
+        }
         for (uint32_t item : items_)
             if (scene.cached(item).made != made_[item]) return false;
     }
@@ -97,6 +103,7 @@ void RayIndex::build(PhysicsScene& scene) {
         bool moved = known.made != 0 && known.placement != c->gameObject().placementVersion();
         if (c->attachedRigidbody() || moved) {
             loose_.push_back(Loose{i, &c->gameObject()});
+            loose_.back().demoted = !c->attachedRigidbody();
             culls_.emplace_back();
             demoted_ += !c->attachedRigidbody();
             continue;
@@ -195,6 +202,7 @@ void RayIndex::findMoved() {
             const Link& link = links_[i];
             Loose& l = loose_[link.loose];
             mark(link.loose, kMoved);
+            demotedMoved_ |= l.demoted;
             // Each holder is looked at once a ray: another one of the chain to move is another object.
             l.moving = l.moving == kNone || l.moving == static_cast<int>(link.level)
                            ? static_cast<int>(link.level)
@@ -203,15 +211,19 @@ void RayIndex::findMoved() {
     }
 }
 
-void RayIndex::mark(uint32_t k, uint8_t why) {
-    if (!stale_[k]) moved_.push_back(k);
-    stale_[k] |= why;
-}
-
 bool RayIndex::Segment::near(Vec3 at, float room) const {
     Vec3 to = at - origin;
     float along = std::clamp(dot(to, direction), 0.0f, length);
     return (to - direction * along).lengthSquared() <= room * room;
+}
+
+// Called for nearly every collider that moved: worth writing in place.
+inline void RayIndex::put(uint32_t k, Vec3 middle) {
+    Loose& l = loose_[k];
+    l.at = middle;
+    l.room = l.base + kMovedScale * maxAbs(middle);
+    culls_[k] = {middle - Vec3::one() * l.room, middle + Vec3::one() * l.room};
+    l.exact = false;
 }
 
 void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
@@ -249,14 +261,6 @@ void RayIndex::anchor(Loose& l, Vec3 middle) {
             p.plain = same(p.aboveTurn, Quat{}) && same(p.aboveScale, Vec3::one());
         }
     }
-}
-
-void RayIndex::put(uint32_t k, Vec3 middle) {
-    Loose& l = loose_[k];
-    l.at = middle;
-    l.room = l.base + kMovedScale * maxAbs(middle);
-    culls_[k] = {middle - Vec3::one() * l.room, middle + Vec3::one() * l.room};
-    l.exact = false;
 }
 
 bool RayIndex::slid(uint32_t k) {

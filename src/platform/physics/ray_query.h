@@ -83,6 +83,7 @@ private:
         Vec3 middle{};
         float base = 0;
         int moving = kNone;
+        bool demoted = false; // without a body
     };
     struct Segment {
         Vec3 origin, direction; // a unit direction
@@ -100,7 +101,10 @@ private:
     // Marks the loose colliders one of whose holders moved since the last look.
     void findMoved();
     // Puts the loose collider on the list of those to follow before the next ray, saying why.
-    void mark(uint32_t k, uint8_t why);
+    void mark(uint32_t k, uint8_t why) {
+        if (!stale_[k]) moved_.push_back(k);
+        stale_[k] |= why;
+    }
     // Takes the loose collider's shape and box where it stands, working the shape out when asked to.
     void refresh(PhysicsScene& scene, uint32_t k, bool reshape);
     // Puts the loose collider's cull box where its holders now stand.
@@ -140,6 +144,7 @@ private:
     std::vector<uint8_t> stale_;  // parallel to loose_: why it is to be followed, 0 if it is not
     std::vector<uint32_t> moved_; // the stale ones, in the order found
     int demoted_ = 0;             // loose colliders without a body
+    bool demotedMoved_ = false;   // one of them has moved since the tree was last tried
     uint64_t collectedAt_ = 0;    // the newest transform version at the last ray
     uint64_t shapesAt_ = 0;       // the scene's next shape stamp then
     int stepsSinceBuild_ = 0;
