@@ -1,6 +1,7 @@
 #include "content/scene_loader.h"
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -24,12 +25,29 @@ std::string joinPath(const std::string& dir, const std::string& path) {
     return dir.back() == '/' ? dir + path : dir + "/" + path;
 }
 
+// Where a value sits in its file, spelled out only when there is something to say about it: a field
+// of a component, then the member names and list indices inside the field's value.
+struct Place {
+    const std::string* base = nullptr; // the outermost part, as it is spelled
+    const Place* outer = nullptr;      // or the place this one is inside
+    const std::string* key = nullptr;  // a member: ".key"; else, inside `outer`, an element "[index]"
+    std::size_t index = 0;
+
+    std::string str() const {
+        std::string s = outer ? outer->str() : *base;
+        if (key) return s + "." + *key;
+        return outer ? s + "[" + std::to_string(index) + "]" : s;
+    }
+};
+
 struct PendingField {
     Component* component;
     const FieldInfo* field;
     const Json* value;
-    std::string place;
-    GameObject* scopeRoot; // where "@" paths start in a template; null in a scene
+    const std::string* componentPlace;
+    const std::string* name; // the field's
+    GameObject* scopeRoot;   // where "@" paths start in a template; null in a scene
+    Place place() const { return {componentPlace, nullptr, name}; }
 };
 
 // Template names to their roots, shared by a scene and the templates it builds later.
@@ -99,6 +117,8 @@ private:
         report_.errors.push_back(file_ + ": " + (place.empty() ? "" : place + ": ") + what);
     }
 
+    void error(const Place& place, const std::string& what) { error(place.str(), what); }
+
     void warning(const std::string& place, const std::string& what) {
         report_.warnings.push_back(file_ + ": " + place + ": " + what);
     }
@@ -106,10 +126,10 @@ private:
     // Sprite names given to fields, with where they were given.
     void noteSprites(const PendingField& p, const Value& v) {
         if (elementKind(p.field->kind) != "sprite") return;
-        if (v.is<std::string>()) spriteUses_.push_back({v.asString(), file_, p.place});
+        if (v.is<std::string>()) spriteUses_.push_back({v.asString(), file_, p.place().str()});
         if (v.is<std::vector<Value>>())
             for (const Value& item : v.asList())
-                if (item.is<std::string>()) spriteUses_.push_back({item.asString(), file_, p.place});
+                if (item.is<std::string>()) spriteUses_.push_back({item.asString(), file_, p.place().str()});
     }
 
     const SpriteSheet* findSheet(const GameObject& o) const {
@@ -273,7 +293,8 @@ private:
         }
         for (size_t i = 0; i < list.items().size(); ++i) {
             const Json& c = list.items()[i];
-            std::string place = here + ".components[" + std::to_string(i) + "]";
+            const std::string& place =
+                componentPlaces_.emplace_back(here + ".components[" + std::to_string(i) + "]");
             const Json* clsJson = c.find("class");
             if (!clsJson || !clsJson->isString()) {
                 error(place, "a component needs a \"class\"");
@@ -304,7 +325,7 @@ private:
                     error(place, cls + " has no field \"" + m.key + "\"");
                     continue;
                 }
-                pending_.push_back({&comp, f, &m.value, place + "." + m.key, nullptr});
+                pending_.push_back({&comp, f, &m.value, &place, &m.key, nullptr});
             }
         }
     }
@@ -319,8 +340,7 @@ private:
                    : kind;
     }
 
-    bool toValue(const Json& j, const std::string& kind, GameObject* scope, const std::string& place,
-                 Value& out) {
+    bool toValue(const Json& j, const std::string& kind, GameObject* scope, const Place& place, Value& out) {
         if (kind.size() > 2 && kind.compare(kind.size() - 2, 2, "[]") == 0) {
             if (!j.isArray()) {
                 error(place, "wants a list");
@@ -330,8 +350,7 @@ private:
             std::string inner = elementKind(kind);
             for (size_t i = 0; i < j.items().size(); ++i) {
                 Value v;
-                if (!toValue(j.items()[i], inner, scope, place + "[" + std::to_string(i) + "]", v))
-                    return false;
+                if (!toValue(j.items()[i], inner, scope, Place{nullptr, &place, nullptr, i}, v)) return false;
                 items.push_back(std::move(v));
             }
             out = std::move(items);
@@ -371,7 +390,7 @@ private:
         return plainValue(j, place, out);
     }
 
-    bool plainValue(const Json& j, const std::string& place, Value& out) {
+    bool plainValue(const Json& j, const Place& place, Value& out) {
         if (j.isBool())
             out = j.asBool();
         else if (j.isWhole()) {
@@ -405,11 +424,11 @@ private:
                 if (m.value.isString() && m.value.asString().rfind("@", 0) == 0) {
                     GameObject* target = resolvePath(m.value.asString().substr(1), currentScope_);
                     if (!target) {
-                        error(place + "." + m.key, "path does not resolve");
+                        error(Place{nullptr, &place, &m.key}.str(), "path does not resolve");
                         return false;
                     }
                     v = target->id();
-                } else if (!plainValue(m.value, place + "." + m.key, v)) {
+                } else if (!plainValue(m.value, Place{nullptr, &place, &m.key}, v)) {
                     return false;
                 }
                 items.push_back(std::vector<Value>{Value(m.key), std::move(v)});
@@ -433,15 +452,16 @@ private:
         currentScope_ = scope;
         for (const PendingField& p : pending_) {
             Value v;
-            if (!toValue(*p.value, p.field->kind, scope, p.place, v)) continue;
+            if (!toValue(*p.value, p.field->kind, scope, p.place(), v)) continue;
             noteSprites(p, v);
             try {
                 p.field->set(*p.component, v);
             } catch (const std::exception& e) {
-                error(p.place, e.what());
+                error(p.place().str(), e.what());
             }
         }
         pending_.clear();
+        componentPlaces_.clear();
         currentScope_ = nullptr;
     }
 
@@ -450,6 +470,7 @@ private:
     LoadReport& report_;
     std::string file_;
     std::vector<PendingField> pending_;
+    std::deque<std::string> componentPlaces_; // what pending fields' places start with
     std::shared_ptr<Templates> templates_;
     struct CheckedTemplate {
         std::string name, path;
