@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "content/template_check.h"
+#include "content/file_check.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -183,14 +183,14 @@ private:
             checked_.push_back({m.key, path, root});
             files.push_back(joinPath(dir_, path));
         }
-        check_.start(std::move(files), kMaxFileBytes);
+        check_.start(std::move(files), kMaxFileBytes, {"root", "name"});
     }
 
     // The templates' checks: an unreadable or damaged file is an error of the scene's, in the place
     // of the templates' own errors (before those of its objects); a sound one's root goes by the
     // name its file gives until it is built, as references to it are described by name.
     void finishTemplates(std::size_t errorsBefore) {
-        const std::vector<TemplateCheck::Result> results = check_.finish();
+        const std::vector<FileCheck::Result> results = check_.finish();
         std::vector<std::string> faults;
         for (std::size_t i = 0; i < results.size(); ++i) {
             const CheckedTemplate& t = checked_[i];
@@ -199,7 +199,7 @@ private:
             else if (!results[i].valid)
                 faults.push_back(t.path + ": not valid JSON");
             else if (GameObject* root = world_.object(t.root))
-                root->setName(results[i].rootName);
+                root->setName(results[i].name);
         }
         report_.errors.insert(report_.errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore),
                               faults.begin(), faults.end());
@@ -477,7 +477,7 @@ private:
         Id root;
     };
     std::vector<CheckedTemplate> checked_; // in the order of check_'s texts
-    TemplateCheck check_;
+    FileCheck check_;
     std::vector<GameObject*> made_;
     GameObject* currentScope_ = nullptr;
     struct SpriteUse {
@@ -513,25 +513,29 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
     std::vector<std::string> files;
     std::string error;
     if (!listFolder(folder, ".json", files, error)) logError("content: cannot list " + folder + ": " + error);
-    for (const std::string& file : files) {
-        std::string text;
-        std::string rel = "scenes/" + file;
-        std::string where = "content: " + rel;
-        if (!readTextFile(joinPath(folder, file), kMaxFileBytes, text)) {
+    // Only the names are read here, the files checked side by side: a scene is read in full when it
+    // is opened.
+    std::vector<std::string> paths;
+    for (const std::string& file : files) paths.push_back(joinPath(folder, file));
+    FileCheck check;
+    check.start(std::move(paths), kMaxFileBytes, {"scene"});
+    const std::vector<FileCheck::Result> results = check.finish();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string rel = "scenes/" + files[i];
+        const std::string where = "content: " + rel;
+        if (!results[i].read) {
             logError(where + " cannot be read (missing, unreadable or too large); skipped");
             continue;
         }
-        // Only the name is built here: the scene is read in full when it is opened.
-        Json scene;
-        if (!Json::member(text, "scene", scene)) {
+        if (!results[i].valid) {
             logError(where + " is not valid JSON (damaged or cut short); skipped");
             continue;
         }
-        if (!scene.isString()) {
+        if (!results[i].named) {
             logError(where + " has no \"scene\" name; skipped");
             continue;
         }
-        std::string name = scene.asString();
+        const std::string& name = results[i].name;
         engine.registerScene(name, [contentDir, rel](World& world) {
             LoadReport report = loadScene(world, contentDir, rel);
             for (const std::string& e : report.errors) logError(e);

@@ -551,9 +551,9 @@ bool Json::parse(std::string_view text, Json& out) {
     return true;
 }
 
-bool Json::member(std::string_view text, std::initializer_list<std::string_view> path, Json& out) {
+bool Json::member(std::string_view text, std::span<const std::string_view> path, Json& out) {
     Json found;
-    if (!Reader(text).member(path.begin(), path.end(), found)) return false;
+    if (!Reader(text).member(path.data(), path.data() + path.size(), found)) return false;
     out = std::move(found);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,10 @@ public:
     // Checks `text` as parse does, but builds only the member at `path` (keys from the top-level
     // object down; of a repeated key the last one) into `out`: null when there is no such member.
     // False, with `out` untouched, when parse would refuse the text.
-    static bool member(std::string_view text, std::initializer_list<std::string_view> path, Json& out);
+    static bool member(std::string_view text, std::span<const std::string_view> path, Json& out);
+    static bool member(std::string_view text, std::initializer_list<std::string_view> path, Json& out) {
+        return member(text, std::span(path.begin(), path.size()), out);
+    }
     static bool member(std::string_view text, std::string_view key, Json& out) {
         return member(text, {key}, out);
     }

@@ -1,4 +1,4 @@
-#include "content/template_check.h"
+#include "content/file_check.h"
 
 #include "platform/core/json.h"
 #include "platform/core/text_file.h"
@@ -13,16 +13,18 @@ constexpr std::size_t kWorkers = 2;
 } // namespace
 #endif
 
-TemplateCheck::~TemplateCheck() {
+FileCheck::~FileCheck() {
     for (std::thread& w : workers_) w.join();
 }
 
-void TemplateCheck::start(std::vector<std::string> paths, std::size_t maxBytes) {
+void FileCheck::start(std::vector<std::string> paths, std::size_t maxBytes,
+                      std::vector<std::string_view> name) {
     paths_ = std::move(paths);
     maxBytes_ = maxBytes;
+    name_ = std::move(name);
     results_.assign(paths_.size(), {});
 #ifndef __EMSCRIPTEN__
-    // A file or two are not worth a thread (the level scene has some two dozen).
+    // A file or two are not worth a thread (the level scene has some two dozen templates).
     if (paths_.size() > kWorkers) {
         for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { run(i, kWorkers); });
         return;
@@ -31,21 +33,22 @@ void TemplateCheck::start(std::vector<std::string> paths, std::size_t maxBytes) 
     run(0, 1);
 }
 
-std::vector<TemplateCheck::Result> TemplateCheck::finish() {
+std::vector<FileCheck::Result> FileCheck::finish() {
     for (std::thread& w : workers_) w.join();
     workers_.clear();
     return std::move(results_);
 }
 
-void TemplateCheck::run(std::size_t first, std::size_t stride) {
+void FileCheck::run(std::size_t first, std::size_t stride) {
     std::string text; // one buffer for the files, so the texts' memory is touched once
     for (std::size_t i = first; i < paths_.size(); i += stride) {
         Result& r = results_[i];
         r.read = readTextFile(paths_[i], maxBytes_, text);
         if (!r.read) continue;
         Json name;
-        r.valid = Json::member(text, {"root", "name"}, name);
-        if (name.isString()) r.rootName = name.asString();
+        r.valid = Json::member(text, name_, name);
+        r.named = name.isString();
+        if (r.named) r.name = name.asString();
     }
 }
 

@@ -1,0 +1,46 @@
+// The check of content files that are read whole only later (scenes when they are opened, level
+// templates when a level of them is played): each file read and checked as JSON, and one string
+// member of it read, on two threads of their own where the build has threads, at once where it has
+// not. The texts are not kept.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace rt::content {
+
+class FileCheck {
+public:
+    struct Result {
+        bool read = false;  // the file could be read, within the size limit
+        bool valid = false; // and holds JSON as Json::parse reads it
+        bool named = false; // and a string at the member path
+        std::string name;   // that string
+    };
+
+    FileCheck() = default;
+    FileCheck(const FileCheck&) = delete;
+    FileCheck& operator=(const FileCheck&) = delete;
+    ~FileCheck();
+
+    // Starts checking the files at `paths`, each of at most `maxBytes`, reading the string at the
+    // member path `name` (keys from the top object down, each of static storage).
+    void start(std::vector<std::string> paths, std::size_t maxBytes, std::vector<std::string_view> name);
+    // Waits for the checks; one result for each path, in order.
+    std::vector<Result> finish();
+
+private:
+    // Checks every `stride`-th file from `first`.
+    void run(std::size_t first, std::size_t stride);
+
+    std::vector<std::string> paths_;
+    std::size_t maxBytes_ = 0;
+    std::vector<std::string_view> name_;
+    std::vector<Result> results_;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace rt::content
