@@ -1,5 +1,7 @@
 #include "content/file_check.h"
 
+#include <system_error>
+
 #include "platform/core/json.h"
 #include "platform/core/text_file.h"
 
@@ -26,7 +28,13 @@ void FileCheck::start(std::vector<std::string> paths, std::size_t maxBytes,
 #ifndef __EMSCRIPTEN__
     // A file or two are not worth a thread (the level scene has some two dozen templates).
     if (paths_.size() > kWorkers) {
-        for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { run(i, kWorkers); });
+        for (std::size_t i = 0; i < kWorkers; ++i) {
+            try {
+                workers_.emplace_back([this, i] { run(i, kWorkers); });
+            } catch (const std::system_error&) {
+                run(i, kWorkers); // no thread to be had: this share is checked here
+            }
+        }
         return;
     }
 #endif
