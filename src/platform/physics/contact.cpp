@@ -154,7 +154,8 @@ void faceContact(OrientedBox ref, int i, Vec3 n, OrientedBox inc, float margin, 
         count = clipPolygon(tmp, count, -ax, -(c - h), poly);
     }
     float faceLevel = dot(ref.shape.a, n) + component(ref.shape.half, i);
-    Vec3 kept[kMaxCorners];
+    // The corners within the margin, moved to the front of the clipped face in their order.
+    Vec3* kept = poly;
     float sep[kMaxCorners];
     int k = 0;
     for (int p = 0; p < count; ++p) {
