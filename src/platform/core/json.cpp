@@ -271,9 +271,14 @@ private:
         const std::size_t base = items_.size();
         bool bad = false;
         for (;;) {
-            Json item;
-            if (!value(item, depth)) return false;
-            items_.push_back(std::move(item));
+            if (holdsList()) {
+                // Read aside: reading it grows the stacks.
+                Json item;
+                if (!value(item, depth)) return false;
+                items_.push_back(std::move(item));
+            } else if (!value(items_.emplace_back(), depth)) {
+                return false;
+            }
             if (closes(']', bad)) break;
         }
         if (bad) return false;
@@ -292,30 +297,43 @@ private:
         const std::size_t base = members_.size();
         bool bad = false;
         for (;;) {
-            Member m;
-            if (!key(&m.key) || !value(m.value, depth)) return false;
-            members_.push_back(std::move(m));
+            if (!key(&members_.emplace_back().key)) return false;
+            if (holdsList()) {
+                // Read aside: reading it grows the stacks.
+                const std::size_t at = members_.size() - 1;
+                Json inner;
+                if (!value(inner, depth)) return false;
+                members_[at].value = std::move(inner);
+            } else if (!value(members_.back().value, depth)) {
+                return false;
+            }
             if (closes('}', bad)) break;
         }
         if (bad) return false;
-        // Sorted by key (objects are small: sorted in place, which keeps repeats in their order);
-        // of a repeated key the last one read stays.
-        const auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
-        for (auto i = first + 1; i < members_.end(); ++i) {
-            if (!(i->key < (i - 1)->key)) continue;
-            Member moving = std::move(*i);
-            auto j = i;
-            for (; j != first && moving.key < (j - 1)->key; --j) *j = std::move(*(j - 1));
-            *j = std::move(moving);
+        // Sorted by key, through their places so the members move once; of a repeated key the last
+        // one read stays.
+        const std::size_t count = members_.size() - base;
+        auto keyAt = [&](std::uint32_t i) -> const std::string& { return members_[base + i].key; };
+        order_.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::size_t j = i;
+            for (; j > 0 && keyAt(i) < keyAt(order_[j - 1]); --j) order_[j] = order_[j - 1];
+            order_[j] = i;
         }
-        std::size_t kept = 0;
-        for (auto i = first; i < members_.end(); ++i)
-            kept += i + 1 == members_.end() || (i + 1)->key != i->key;
-        out.members_.reserve(kept);
-        for (auto i = first; i < members_.end(); ++i)
-            if (i + 1 == members_.end() || (i + 1)->key != i->key) out.members_.push_back(std::move(*i));
+        auto kept = [&](std::size_t j) { return j + 1 == count || keyAt(order_[j + 1]) != keyAt(order_[j]); };
+        std::size_t keep = 0;
+        for (std::size_t j = 0; j < count; ++j) keep += kept(j);
+        out.members_.reserve(keep);
+        for (std::size_t j = 0; j < count; ++j)
+            if (kept(j)) out.members_.push_back(std::move(members_[base + order_[j]]));
         members_.resize(base);
         return true;
+    }
+
+    // Whether the value ahead is an array or an object.
+    bool holdsList() {
+        space();
+        return more() && (*at_ == '[' || *at_ == '{');
     }
 
     bool hex4(unsigned& out) {
@@ -539,9 +557,10 @@ private:
 
     const char* at_;
     const char* end_;
-    std::string scratch_;         // the keys a search reads, to compare with the one it wants
-    std::vector<Json> items_;     // the elements of the arrays being read, innermost last
-    std::vector<Member> members_; // the members of the objects being read, innermost last
+    std::string scratch_;              // the keys a search reads, to compare with the one it wants
+    std::vector<Json> items_;          // the elements of the arrays being read, innermost last
+    std::vector<Member> members_;      // the members of the objects being read, innermost last
+    std::vector<std::uint32_t> order_; // an object's members by key, while it is finished
 };
 
 bool Json::parse(std::string_view text, Json& out) {
