@@ -164,6 +164,24 @@ TEST(Transform, OnlyASetThatChangesAValueIsANewVersion) {
     }
 }
 
+// The count stands still while no watched object moves, whatever else does.
+TEST(Transform, WatchedObjectsCountTheirMovesAndTheirChildrenDoNot) {
+    rt::Engine e;
+    auto& watched = rt::world().createObject("Watched");
+    auto& child = rt::world().createObject("Child", &watched);
+    auto& other = rt::world().createObject("Other");
+    watched.watchTransform();
+    uint64_t moves = rt::GameObject::watchedMoves();
+    other.setPosition({1, 0, 0});
+    child.setLocalPosition({0, 1, 0});
+    watched.setPosition({0, 0, 0}); // where it already is
+    EXPECT_EQ(rt::GameObject::watchedMoves(), moves);
+    watched.setLocalEulerAngles({0, 45, 0});
+    EXPECT_EQ(rt::GameObject::watchedMoves(), moves + 1);
+    watched.setParent(&other);
+    EXPECT_GT(rt::GameObject::watchedMoves(), moves + 1);
+}
+
 TEST(Transform, TranslateSelfMovesAlongOwnAxes) {
     rt::Engine e;
     auto& o = rt::world().createObject("O");

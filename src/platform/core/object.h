@@ -68,6 +68,10 @@ public:
     // scaled or given another parent. The newest anywhere stands still while nothing moves.
     uint64_t ownTransformVersion() const { return transformVersion_; }
     static uint64_t newestTransformVersion() { return transformCounter_; }
+    // A cache over a few objects that seldom move marks them once: while the count of their moves
+    // stands still, none of them has moved (marked objects stay marked).
+    void watchTransform() const { watched_ = true; }
+    static uint64_t watchedMoves() { return watchedMoves_; }
 
     // Transform in world space.
     Vec3 position() const { return placement().position; }
@@ -117,7 +121,10 @@ private:
     // moving it to another parent, making or dropping a template).
     static void hierarchyChanged() { ++hierarchyEpoch_; }
     static void attachmentsChanged() { ++attachmentEpoch_; }
-    void transformChanged() { transformVersion_ = ++transformCounter_; }
+    void transformChanged() {
+        transformVersion_ = ++transformCounter_;
+        watchedMoves_ += watched_;
+    }
     // Code sets many transforms every frame to what they already are (an obstacle at the end of its
     // run, a follower whose target stood still): those are not changes, and caches keyed on the
     // versions stay good. Compared bit for bit, so a value that only compares equal (-0 for 0) is
@@ -150,6 +157,7 @@ private:
     const Placement& checkPlacement() const;
     static inline uint64_t hierarchyEpoch_ = 1;
     static inline uint64_t transformCounter_ = 0;
+    static inline uint64_t watchedMoves_ = 0;
     static inline uint64_t attachmentEpoch_ = 1;
 
     World* world_;
@@ -170,6 +178,7 @@ private:
     uint64_t transformVersion_ = ++transformCounter_; // when its own placement or parent last changed
     mutable bool chainActive_ = false;                // this object and every ancestor are active
     mutable bool inTemplate_ = false;
+    mutable bool watched_ = false;
 };
 
 // The component of type T on `object`, which the caller cannot do without: when there is none this

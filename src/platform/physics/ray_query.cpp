@@ -82,9 +82,11 @@ bool RayIndex::current(const PhysicsScene& scene) {
     }
     uint64_t newest = GameObject::newestTransformVersion();
     if (stillAt_ == newest) return true;
+    stillAt_ = newest;
+    if (watchedAt_ == GameObject::watchedMoves()) return true;
     for (const Holder& h : holders_)
         if (h.object->ownTransformVersion() != h.version) return false;
-    stillAt_ = newest;
+    watchedAt_ = GameObject::watchedMoves();
     return true;
 }
 
@@ -119,7 +121,11 @@ void RayIndex::build(PhysicsScene& scene) {
     holders_.erase(std::unique(holders_.begin(), holders_.end(),
                                [](const Holder& a, const Holder& b) { return a.object == b.object; }),
                    holders_.end());
-    for (Holder& h : holders_) h.version = h.object->ownTransformVersion();
+    for (Holder& h : holders_) {
+        h.version = h.object->ownTransformVersion();
+        h.object->watchTransform();
+    }
+    watchedAt_ = GameObject::watchedMoves();
     linkHolders();
     stillAt_ = GameObject::newestTransformVersion();
     if (items_.empty()) return;
