@@ -149,13 +149,15 @@ void StepBodies::attach(StepCollider& e) {
 void StepBodies::finishMass(const std::vector<StepCollider>& colliders) {
     for (size_t i = 1; i < solver_.size(); ++i)
         if (volumes_[i] > 0) solver_[i].com = weighted_[i] * (1 / volumes_[i]);
-    for (const StepCollider& e : colliders) {
+    // Each body's solid colliders, in their order, for its inertia once it is set moving.
+    colliders_ = &colliders;
+    firstSolid_.assign(solver_.size(), -1);
+    nextSolid_.resize(colliders.size());
+    for (size_t c = colliders.size(); c-- > 0;) {
+        const StepCollider& e = colliders[c];
         if (!e.body || e.trigger || volumes_[e.solver] <= 0) continue;
-        const SolverBody& s = solver_[e.solver];
-        float share = volumeOf(e.shape) / volumes_[e.solver];
-        Vec3 d = s.rotation.conjugate() * (e.shape.centre() - s.com);
-        Vec3 shift{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y};
-        inertias_[e.solver] += (unitInertia(e.shape, s.rotation) + shift) * share;
+        nextSolid_[c] = firstSolid_[e.solver];
+        firstSolid_[e.solver] = static_cast<int>(c);
     }
     for (size_t i = 1; i < solver_.size(); ++i) {
         SolverBody& s = solver_[i];
@@ -165,7 +167,21 @@ void StepBodies::finishMass(const std::vector<StepCollider>& colliders) {
     }
 }
 
+void StepBodies::sumInertia(int slot) {
+    const SolverBody& s = solver_[slot];
+    for (int c = firstSolid_[slot]; c >= 0; c = nextSolid_[c]) {
+        const StepCollider& e = (*colliders_)[c];
+        float share = volumeOf(e.shape) / volumes_[slot];
+        Vec3 d = s.rotation.conjugate() * (e.shape.centre() - s.com);
+        Vec3 shift{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y};
+        inertias_[slot] += (unitInertia(e.shape, s.rotation) + shift) * share;
+    }
+    // Summed once: a body is set moving at most once a step.
+    firstSolid_[slot] = -1;
+}
+
 void StepBodies::activate(int i) {
+    sumInertia(i);
     SolverBody& s = solver_[i];
     Rigidbody* b = bodies_[i];
     float m = std::max(b->mass, 1e-4f);

@@ -25,7 +25,9 @@ public:
     void prepare(const World& world, const std::vector<Ref<Rigidbody>>& bodies, uint64_t step, float dt);
     // Ties a collider of this step to its body: its slot, how far it came, its share of the mass.
     void attach(StepCollider& collider);
-    // Once every collider is attached: centres of mass and inertias, and the awake bodies set moving.
+    // Once every collider is attached: centres of mass, and the awake bodies set moving. `colliders`
+    // are kept (by reference) until the step ends, for the inertias of bodies woken on the way: a
+    // body's inertia is only worked out when it is set moving, as most sleep or are moved by code.
     void finishMass(const std::vector<StepCollider>& colliders);
     // Wakes a sleeping body and every body that fell asleep with it; those of this step move from
     // now on.
@@ -42,11 +44,14 @@ public:
     void clear() {
         bodies_.clear();
         islands_.clear();
+        colliders_ = nullptr;
     }
 
 private:
     // Lets the solver move the body in `slot` this step.
     void activate(int slot);
+    // Its inertia per unit mass, from its solid colliders.
+    void sumInertia(int slot);
     // A dynamic body far past the world's scale, or moving far too fast, stops and sleeps: float steps
     // would lose it, and products of its position overflow.
     static void stopBeyondTheWorld(Rigidbody& body, Vec3 position);
@@ -61,6 +66,9 @@ private:
     std::vector<float> volumes_;   // of its solid colliders
     std::vector<Vec3> inertias_;   // per unit mass, about its own axes
     std::vector<Vec3> weighted_;   // centres of its solid colliders weighted by their volumes
+    const std::vector<StepCollider>* colliders_ = nullptr; // this step's
+    std::vector<int> firstSolid_; // per slot: its first solid collider not yet summed, -1 none
+    std::vector<int> nextSolid_;  // per collider: the next solid collider of its body
     const World* world_ = nullptr;
     std::vector<int> group_;       // per slot, while the groups of touching bodies are found
     std::vector<int> fewestStill_; // per group
