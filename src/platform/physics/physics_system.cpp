@@ -76,9 +76,13 @@ void PhysicsSystem::gather(const World& world, float dt) {
     for (StepCollider& e : colliders_) {
         const SolverBody& s = bodies_[e.solver];
         e.reach = e.body && s.invMass > 0 ? s.v.length() * dt : 0;
-        // Until now `bounds` holds the box around the shape where it stands.
-        Bounds b =
-            same(e.travel, Vec3{}) ? e.bounds : merged(e.bounds, boundsOf(e.shape.moved(e.travel * -1)));
+        // Until now `bounds` holds the box around the shape where it stands. Where it came from, a box
+        // has the axes it has now.
+        Bounds b = e.bounds;
+        if (!same(e.travel, Vec3{})) {
+            Shape from = e.shape.moved(e.travel * -1);
+            b = merged(b, e.axes ? boundsOf(from, *e.axes) : boundsOf(from));
+        }
         Vec3 grow = Vec3::one() * (e.reach + kMargin);
         e.bounds = {b.lo - grow, b.hi + grow};
     }
