@@ -25,31 +25,30 @@ void FileCheck::start(std::vector<std::string> paths, std::size_t maxBytes,
     maxBytes_ = maxBytes;
     name_ = std::move(name);
     results_.assign(paths_.size(), {});
+    next_ = 0;
 #ifndef __EMSCRIPTEN__
-    // A file or two are not worth a thread (the level scene has some two dozen templates).
+    // A file or two are not worth a thread (the level scene has some two dozen templates). Where no
+    // thread can be started, finish checks every file itself.
     if (paths_.size() > kWorkers) {
-        for (std::size_t i = 0; i < kWorkers; ++i) {
-            try {
-                workers_.emplace_back([this, i] { run(i, kWorkers); });
-            } catch (const std::system_error&) {
-                run(i, kWorkers); // no thread to be had: this share is checked here
-            }
-        }
-        return;
+        try {
+            for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {}
     }
 #endif
-    run(0, 1);
 }
 
 std::vector<FileCheck::Result> FileCheck::finish() {
+    // The caller takes its share of what is left rather than wait: a worker that a busy machine
+    // keeps waiting holds up no more than the file it is on.
+    run();
     for (std::thread& w : workers_) w.join();
     workers_.clear();
     return std::move(results_);
 }
 
-void FileCheck::run(std::size_t first, std::size_t stride) {
-    std::string text; // one buffer for the files, so the texts' memory is touched once
-    for (std::size_t i = first; i < paths_.size(); i += stride) {
+void FileCheck::run() {
+    std::string text; // one buffer for the files this thread takes, so their memory is touched once
+    for (std::size_t i; (i = next_.fetch_add(1)) < paths_.size();) {
         Result& r = results_[i];
         r.read = readTextFile(paths_[i], maxBytes_, text);
         if (!r.read) continue;

@@ -1,9 +1,10 @@
 // The check of content files that are read whole only later (scenes when they are opened, level
 // templates when a level of them is played): each file read and checked as JSON, and one string
-// member of it read, on two threads of their own where the build has threads, at once where it has
-// not. The texts are not kept.
+// member of it read, by two threads of their own where the build has threads and by the caller of
+// finish, each taking the next file left. The texts are not kept.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,17 +30,18 @@ public:
     // Starts checking the files at `paths`, each of at most `maxBytes`, reading the string at the
     // member path `name` (keys from the top object down, each of static storage).
     void start(std::vector<std::string> paths, std::size_t maxBytes, std::vector<std::string_view> name);
-    // Waits for the checks; one result for each path, in order.
+    // Checks what is left, waits for the rest; one result for each path, in order.
     std::vector<Result> finish();
 
 private:
-    // Checks every `stride`-th file from `first`.
-    void run(std::size_t first, std::size_t stride);
+    // Checks the next file left until none is.
+    void run();
 
     std::vector<std::string> paths_;
     std::size_t maxBytes_ = 0;
     std::vector<std::string_view> name_;
     std::vector<Result> results_;
+    std::atomic<std::size_t> next_{0}; // the first file no thread has taken
     std::vector<std::thread> workers_;
 };
 
