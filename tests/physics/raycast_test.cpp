@@ -167,6 +167,17 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
         mover.setLocalPosition(mover.localPosition() + rt::Vec3{0, 0, -6});
     // The holder takes it half way, a ray passes beside it, then it moves the rest of the way itself:
     // two objects of its chain have moved since it was last measured.
+    // Grown where it stands, seen by a step and a ray, then moved by code so that only the grown
+    // part lies on the path: its reach is measured anew for its new size.
+    if (what == "BodyGrownThenMovedIntoThePath") {
+        // Moved only by code, so the step leaves it where it is.
+        mover.getComponent<rt::Rigidbody>()->isKinematic = true;
+        collider.size = {6, 2, 2};
+        frames(1);
+        ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit));
+        ASSERT_EQ(hit.object->name(), "Far");
+        mover.setPosition({2.5f, 0, -10});
+    }
     if (what == "BodyOnAHolderMovedThenMovedItself") {
         holder.setPosition({-3, 0, 0});
         ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit));
@@ -212,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
                                            PathCase{"BodyOnAHolderTurnedIntoThePath", "Mover"},
                                            PathCase{"BodyInATurnedHoldersAxesMovedIntoThePath", "Mover"},
                                            PathCase{"BodyOnAHolderMovedThenMovedItself", "Mover"},
+                                           PathCase{"BodyGrownThenMovedIntoThePath", "Mover"},
                                            PathCase{"Removed", ""}, PathCase{"AddedInThePath", "Added"},
                                            PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},
                                            PathCase{"MovedEveryFrame", "Mover"}),

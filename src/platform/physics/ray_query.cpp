@@ -294,14 +294,6 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
     const GameObject& o = *l.object;
     if (known.made != 0 && known.placement == o.placementVersion()) {
         // The step, or a ray, has worked out its shape where it now stands.
-        if (why == kReshaped && sameFields) {
-            // Nothing has moved since the last ray: what was measured then still holds, and so does
-            // the object's part in its chain's slide.
-            l.made = known.made;
-            l.bounds = culls_[k] = known.bounds;
-            l.exact = true;
-            return;
-        }
         refresh(scene, k, false);
         return;
     }
@@ -338,9 +330,22 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
         findMoved();
     }
     if (shapesAt_ != scene.nextShape())
-        for (uint32_t k = 0; k < loose_.size(); ++k)
-            if (loose_[k].made == 0 || scene.cached(loose_[k].place).made != loose_[k].made)
-                mark(k, kReshaped);
+        for (uint32_t k = 0; k < loose_.size(); ++k) {
+            Loose& l = loose_[k];
+            const CachedShape& known = scene.cached(l.place);
+            if (l.made != 0 && known.made == l.made) continue;
+            // The step made its shape where it stands, nothing has moved since the last ray and
+            // its fields are the same: what was measured then still holds, and so does its part in
+            // its chain's slide.
+            if (!stale_[k] && l.made != 0 && std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0 &&
+                known.placement == l.object->placementVersion()) {
+                l.made = known.made;
+                l.bounds = culls_[k] = known.bounds;
+                l.exact = true;
+                continue;
+            }
+            mark(k, kReshaped);
+        }
     for (uint32_t k : moved_) {
         uint8_t why = stale_[k];
         stale_[k] = 0;
