@@ -160,3 +160,18 @@ TEST_F(Physics, CollidersAndBodiesKeptAsATemplateAreLeftOutOfTheStep) {
 }
 
 } // namespace
+
+// A box moved along keeps the axes worked out for it; turned after that, it is met as it stands turned:
+// a crate resting on one end of a beam falls once the beam is swung a quarter turn from under it.
+TEST_F(Physics, ABeamMovedAndThenTurnedFromUnderACrateLetsItFall) {
+    auto& beam = box("Beam", {0, 0, 0}, {10, 1, 1});
+    auto& crate = this->crate("Crate", {3, 1.01f, 0}, {1, 1, 1});
+    frames(10);
+    ASSERT_NEAR(crate.position().y, 1, 0.05f);
+    beam.setPosition({0, 0, 0.25f});
+    frames(5);
+    ASSERT_NEAR(crate.position().y, 1, 0.05f);
+    beam.setLocalEulerAngles({0, 90, 0});
+    frames(25);
+    EXPECT_LT(crate.position().y, 0);
+}

@@ -65,11 +65,14 @@ const Shape& PhysicsScene::shapeOf(size_t i, const Collider& c) {
         k.inputs = inputs;
         Shape shape = c.worldShape();
         if (k.made != 0 && std::memcmp(&shape, &k.shape, sizeof shape) == 0) return k.shape;
+        // A box moved without turning keeps its axes.
+        bool turned = k.made == 0 || k.shape.kind != shape.kind ||
+                      std::memcmp(&shape.rotation, &k.shape.rotation, sizeof shape.rotation) != 0;
         k.shape = shape;
         k.made = nextShape_++;
         Bounds b;
         if (shape.kind == Shape::Box) {
-            k.axes = boxAxes(shape);
+            if (turned) k.axes = boxAxes(shape);
             b = boundsOf(shape, k.axes);
         } else {
             b = boundsOf(shape);
