@@ -160,9 +160,7 @@ void StepBodies::finishMass(const std::vector<StepCollider>& colliders) {
         firstSolid_[e.solver] = static_cast<int>(c);
     }
     for (size_t i = 1; i < solver_.size(); ++i) {
-        SolverBody& s = solver_[i];
         Rigidbody* b = bodies_[i];
-        comOffsets_[i] = s.rotation.conjugate() * (b->gameObject().position() - s.com);
         if (isDynamic(b) && !b->isSleeping()) activate(static_cast<int>(i));
     }
 }
@@ -184,6 +182,8 @@ void StepBodies::activate(int i) {
     sumInertia(i);
     SolverBody& s = solver_[i];
     Rigidbody* b = bodies_[i];
+    // Only a body the solver moves is written back.
+    comOffsets_[i] = s.rotation.conjugate() * (b->gameObject().position() - s.com);
     float m = std::max(b->mass, 1e-4f);
     s.invMass = 1 / m;
     s.v = b->velocity;
