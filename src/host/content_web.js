@@ -36,8 +36,8 @@ Module['preRun'] = function() {
   });
 };
 
-// The game's code: a fetch that fails or a module that does not compile is told to the player, and
-// Retry fetches it again (past the browser's cache when it was damaged).
+// The game's code, packed (unpack_web.js): a fetch that fails, or a pack or module that is damaged, is
+// told to the player, and Retry fetches it again (past the browser's cache when it was damaged).
 Module['instantiateWasm'] = function(imports, receive) {
   var attempt = function(fresh) {
     var failedAt = 'download';
@@ -48,7 +48,7 @@ Module['instantiateWasm'] = function(imports, receive) {
           return response.arrayBuffer();
         })
         .then(function(bytes) {
-          return WebAssembly.instantiate(bytes, imports);
+          return WebAssembly.instantiate(rtUnpack(new Uint8Array(bytes)), imports);
         })
         .then(
             function(made) {
