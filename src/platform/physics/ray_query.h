@@ -5,6 +5,12 @@
 // by one, and so are colliders that code moves. The tree is built again when a collider is added or
 // removed, when an object carrying one of its colliders (or a parent of one) moves, and after a step
 // that changed one's own fields.
+//
+// A moved collider is tried by its exact box where that is known, or else by the ball of its reach
+// about where the middle of its box now lies: slid along with the one object of its chain that has
+// moved since it was measured, or worked out from its object's placement. A short ray finds the
+// colliders for the box of every ray of its length from its origin, and the rays after it inside
+// that box take them while nothing moves or changes shape.
 #pragma once
 
 #include <cstdint>
