@@ -4,7 +4,8 @@
 // index.html) with a Retry that tries again in place, instead of the toolchain's raw abort.
 var rtContent = null;
 
-// Fetches the content pack into rtContent; resolves either way (rtContent stays null on failure).
+// Fetches the content pack (packed, unpack_web.js) into rtContent; resolves either way (rtContent stays
+// null on failure).
 // `fresh` passes by the browser's cache, for a retry after a damaged pack.
 function rtFetchContent(fresh) {
   return fetch('runtoss.data', {cache: fresh ? 'reload' : 'no-cache'})
@@ -14,7 +15,13 @@ function rtFetchContent(fresh) {
       })
       .then(
           function(bytes) {
-            rtContent = new Uint8Array(bytes);
+            // A pack that cannot be unpacked goes to the reader as it came, which refuses it as damaged.
+            var got = new Uint8Array(bytes);
+            try {
+              rtContent = rtUnpack(got);
+            } catch (e) {
+              rtContent = got;
+            }
           },
           function(e) {
             err('runtoss: the content pack runtoss.data could not be fetched (' + e.message + ')');

@@ -1,24 +1,22 @@
-// Unpacks the game's code as the page receives it: tools/web/pack.mjs packs runtoss.wasm at build time
-// as repeats (a length and how far back) and single bytes, each coded with probabilities learnt as the
-// file goes. Many static hosts send only gzip, and gzip's 32 KB window and fixed codes leave an eighth
-// of the module's size on the table; the pack is what they send instead, and it passes through their
-// gzip or brotli as it is. Bytes that already are a module pass as they are.
+// Unpacks the game's code and content as the page receives them: tools/web/pack.mjs packs runtoss.wasm
+// and runtoss.data at build time as repeats (a length and how far back) and single bytes, each coded
+// with probabilities learnt as the file goes. Many static hosts send only gzip, and gzip's 32 KB
+// window and fixed codes leave an eighth of the module's size on the table; the pack is what they send
+// instead, and it passes through their gzip or brotli as it is. Bytes without the pack's mark pass as
+// they are.
 //
 // The pack: 'RTZ1', the unpacked length (4 bytes, little end first), then the range coder's bytes.
 // The model is the one the packer walks; both must change together.
 
 function rtUnpack(packed) {
-  if (packed.length >= 4 && packed[0] == 0 && packed[1] == 0x61 && packed[2] == 0x73 && packed[3] == 0x6d) {
+  if (packed.length < 4 || packed[0] != 0x52 || packed[1] != 0x54 || packed[2] != 0x5a || packed[3] != 0x31) {
     return packed;
-  }
-  if (packed.length < 13 || packed[0] != 0x52 || packed[1] != 0x54 || packed[2] != 0x5a || packed[3] != 0x31) {
-    throw new Error('not a packed module');
   }
   var size = (packed[4] | packed[5] << 8 | packed[6] << 16) + packed[7] * 16777216;
   var out = new Uint8Array(size);
   var at = 8, range = 0xFFFFFFFF, code = 0;
   var next = function() {
-    if (at >= packed.length) throw new Error('the packed module is cut short');
+    if (at >= packed.length) throw new Error('the pack is cut short');
     return packed[at++];
   };
   for (var i = 0; i < 5; i++) code = code * 256 + next();
@@ -96,7 +94,7 @@ function rtUnpack(packed) {
       }
       state = 2;
     }
-    if (rep0 >= pos || len > size - pos) throw new Error('the packed module is damaged');
+    if (rep0 >= pos || len > size - pos) throw new Error('the pack is damaged');
     for (var j = 0; j < len; j++, pos++) out[pos] = out[pos - rep0 - 1];
   }
   return out;

@@ -1,5 +1,5 @@
-// The code's pack: what tools/web/pack.mjs writes, src/host/unpack_web.js (the page's) gives back,
-// and a damaged or cut pack is refused rather than handed to the browser as code.
+// The packs of the code and the content: what tools/web/pack.mjs writes, src/host/unpack_web.js (the
+// page's) gives back, and a damaged or cut pack is refused rather than handed on.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { test } from 'node:test';
@@ -29,13 +29,16 @@ const cases = [
   })()],
 ];
 
-test('a pack unpacks to what was packed, and a module passes as it is', () => {
+test('a pack unpacks to what was packed, and bytes without its mark pass as they are', () => {
   for (const [what, bytes] of cases) assert.deepEqual(unpack(pack(bytes)), bytes, what);
-  const module = Uint8Array.of(0, 0x61, 0x73, 0x6d, 1, 0, 0, 0);
-  assert.equal(unpack(module), module);
+  for (const plain of [Uint8Array.of(0, 0x61, 0x73, 0x6d, 1, 0, 0, 0), new TextEncoder().encode('runtoss-pack 1\n'), Uint8Array.of(0x52)]) {
+    assert.equal(unpack(plain), plain);
+  }
 });
 
-test('the built code is a pack of a module', { skip: !existsSync(built) && 'no browser build' }, () => {
+test('the built code and content are packs of a module and a content pack', { skip: !existsSync(built) && 'no browser build' }, () => {
+  const content = unpack(new Uint8Array(readFileSync(`${out}/runtoss.data`)));
+  assert.equal(new TextDecoder().decode(content.subarray(0, 15)), 'runtoss-pack 1\n');
   const code = unpack(new Uint8Array(readFileSync(built)));
   assert.deepEqual([...code.subarray(0, 4)], [0, 0x61, 0x73, 0x6d]);
   assert.ok(WebAssembly.validate(code), "the unpacked code is not a valid module");
@@ -44,10 +47,9 @@ test('the built code is a pack of a module', { skip: !existsSync(built) && 'no b
 test('a cut, damaged or foreign pack is refused or unpacks to other bytes, never past its size', () => {
   const bytes = cases[2][1];
   const packed = pack(bytes);
-  for (const keep of [0, 4, 12, packed.length >> 1, packed.length - 1]) {
-    assert.throws(() => unpack(packed.subarray(0, keep)), /cut short|not a packed module/, `${keep} bytes kept`);
+  for (const keep of [5, 8, 12, packed.length >> 1, packed.length - 1]) {
+    assert.throws(() => unpack(packed.subarray(0, keep)), /cut short/, `${keep} bytes kept`);
   }
-  assert.throws(() => unpack(new TextEncoder().encode('<!doctype html><p>not found</p>')), /not a packed module/);
   for (const at of [8, 9, 20, packed.length >> 1]) {
     const damaged = packed.slice();
     damaged[at] ^= 0x5a;

@@ -1,4 +1,4 @@
-// Packs the game's code for the page (src/host/unpack_web.js unpacks it, and says why): each place
+// Packs the game's code or content for the page (src/host/unpack_web.js unpacks it, and says why): each place
 // takes the longest earlier repeat the chains of three-byte hashes find, or the last distance again,
 // or one byte, and every choice is coded with the model the unpacker reads. The pack is unpacked
 // again here and compared, so a build never ships one the page cannot read.
