@@ -1,7 +1,7 @@
 // Unpacks the game's code and content as the page receives them: tools/web/pack.mjs packs runtoss.wasm
 // and runtoss.data at build time as repeats (a length and how far back) and single bytes, each coded
 // with probabilities learnt as the file goes. Many static hosts send only gzip, and gzip's 32 KB
-// window and fixed codes leave an eighth of the module's size on the table; the pack is what they send
+// window and fixed codes leave a fifth of the module's size on the table; the pack is what they send
 // instead, and it passes through their gzip or brotli as it is. Bytes without the pack's mark pass as
 // they are.
 //

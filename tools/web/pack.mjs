@@ -1,7 +1,8 @@
-// Packs the game's code or content for the page (src/host/unpack_web.js unpacks it, and says why): each place
-// takes the longest earlier repeat the chains of three-byte hashes find, or the last distance again,
-// or one byte, and every choice is coded with the model the unpacker reads. The pack is unpacked
-// again here and compared, so a build never ships one the page cannot read.
+// Packs the game's code or content for the page (src/host/unpack_web.js unpacks it, and says why): the
+// file is cut into single bytes, the last distance again and earlier repeats (found through chains of
+// three-byte hashes), choosing the cheapest way through each stretch by what the model would pay now,
+// and every choice is coded with the model the unpacker reads. The pack is unpacked again here and
+// compared, so a build never ships one the page cannot read.
 //   node tools/web/pack.mjs FILE       (FILE is replaced by its pack; a pack is left as it is)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -14,9 +15,13 @@ const { rtUnpack, rtPackModel } = new Function(
 
 const kMaxLength = 273;
 const kWindow = 1 << 22;
-const kDepth = 2048;
-// A repeat of three bytes from further back than this costs more than the three bytes themselves.
-const kShortReach = 1 << 8;
+const kDepth = 1024;
+// The cheapest way through is looked for over at most kSpan bytes, and a repeat of kNice bytes is
+// taken as it is; a repeat is priced at every length up to kEvery and at its full length beyond.
+const kSpan = 4096;
+const kNice = 96;
+const kEvery = 32;
+const kCost = Float64Array.from({ length: 2049 }, (_, p) => (p === 0 ? 24 : -Math.log2(p / 2048)));
 const kHashBits = 17;
 
 class Encoder {
@@ -85,14 +90,14 @@ function encodeLength(e, l, posState, value) {
   }
 }
 
+function slotOf(dist) {
+  if (dist < 4) return dist;
+  const top = 31 - Math.clz32(dist);
+  return top * 2 + ((dist >>> (top - 1)) & 1);
+}
+
 function encodeDistance(e, m, len, dist) {
-  let slot;
-  if (dist < 4) {
-    slot = dist;
-  } else {
-    const top = 31 - Math.clz32(dist);
-    slot = top * 2 + ((dist >>> (top - 1)) & 1);
-  }
+  const slot = slotOf(dist);
   e.tree(m.slot, Math.min(len - 2, 3) * 64, 6, slot);
   if (slot < 4) return;
   const extra = (slot >> 1) - 1;
@@ -126,10 +131,12 @@ export function pack(data) {
     while (len < limit && data[pos + len] === data[pos + len - dist - 1]) len++;
     return len;
   };
-  const longest = (pos) => {
+  // The repeats ending each new longest length the chain finds: [length, distance], nearest first.
+  const repeats = (pos) => {
     insertUpTo(pos);
-    if (pos + 2 >= n) return { len: 0, dist: 0 };
-    let best = 0, bestDist = 0;
+    const found = [];
+    if (pos + 2 >= n) return found;
+    let best = 1;
     const limit = Math.min(kMaxLength, n - pos);
     for (let c = head[hash(pos)], depth = 0; c >= 0 && depth < kDepth && pos - c <= kWindow; c = prev[c], depth++) {
       if (data[c + best] !== data[pos + best]) continue;
@@ -137,65 +144,150 @@ export function pack(data) {
       while (len < limit && data[c + len] === data[pos + len]) len++;
       if (len > best) {
         best = len;
-        bestDist = pos - c - 1;
+        found.push([len, pos - c - 1]);
         if (len === limit) break;
       }
     }
-    return { len: best, dist: bestDist };
+    return found;
   };
 
   const e = new Encoder();
   const m = rtPackModel();
+  // What a choice would cost now, in bits, from the model's present probabilities.
+  const bitCost = (p, i, one) => kCost[one ? 2048 - p[i] : p[i]];
+  const treeCost = (p, base, bits, value) => {
+    let c = 0;
+    for (let k = bits - 1, t = 1; k >= 0; k--) {
+      const b = (value >> k) & 1;
+      c += bitCost(p, base + t, b);
+      t = t * 2 + b;
+    }
+    return c;
+  };
+  const lengthCost = (l, posState, value) => {
+    if (value < 8) return bitCost(l, 0, 0) + treeCost(l, 2 + posState * 8, 3, value);
+    if (value < 16) return bitCost(l, 0, 1) + bitCost(l, 1, 0) + treeCost(l, 34 + posState * 8, 3, value - 8);
+    return bitCost(l, 0, 1) + bitCost(l, 1, 1) + treeCost(l, 66, 8, value - 16);
+  };
+  const distanceCost = (len, dist) => {
+    const slot = slotOf(dist);
+    let c = treeCost(m.slot, Math.min(len - 2, 3) * 64, 6, slot);
+    if (slot < 4) return c;
+    const extra = (slot >> 1) - 1;
+    const rest = dist - (2 | (slot & 1)) * 2 ** extra;
+    if (extra <= 6) return c + treeCost(m.near, slot * 64, extra, rest);
+    const high = Math.floor(rest / 16);
+    for (let k = 0; k < extra - 4; k++) c += bitCost(m.far, slot * 32 + k, (high >> (extra - 5 - k)) & 1);
+    return c + treeCost(m.align, 0, 4, rest & 15);
+  };
+  // Walks a literal's bits as the unpacker reads them; `code` codes each bit, or adds up its cost.
+  const literalBits = (pos, state, rep0, code) => {
+    const base = ((pos > 0 ? data[pos - 1] : 0) >> 5) * 0x300;
+    const byte = data[pos];
+    let symbol = 1, total = 0;
+    if (state >= 2 && pos > rep0) {
+      let matchByte = data[pos - rep0 - 1];
+      while (symbol < 0x100) {
+        const matchBit = (matchByte >> 7) & 1;
+        matchByte <<= 1;
+        const b = (byte >> (7 - (31 - Math.clz32(symbol)))) & 1;
+        total += code(m.literal, base + 0x100 + (matchBit << 8) + symbol, b);
+        symbol = symbol * 2 + b;
+        if (b !== matchBit) break;
+      }
+    }
+    while (symbol < 0x100) {
+      const b = (byte >> (7 - (31 - Math.clz32(symbol)))) & 1;
+      total += code(m.literal, base + symbol, b);
+      symbol = symbol * 2 + b;
+    }
+    return total;
+  };
+  const encodeBit = (p, i, b) => {
+    e.bit(p, i, b);
+    return 0;
+  };
+
+  // Each stretch of up to kSpan bytes is parsed for the cheapest way through (literals, the last
+  // distance again, or any repeat the chains find), priced with the probabilities as they stand at its
+  // start, then coded; a repeat of kNice bytes or more ends a stretch.
+  const cost = new Float64Array(kSpan + 1);
+  const back = new Int32Array(kSpan + 1);
+  const tokenLength = new Int32Array(kSpan + 1);
+  const tokenDistance = new Int32Array(kSpan + 1); // -1 for the last distance again
+  const states = new Uint8Array(kSpan + 1);
+  const reps = new Int32Array(kSpan + 1);
   let pos = 0, state = 0, rep0 = 0;
   while (pos < n) {
-    const posState = pos & 3;
-    const repLen = pos > rep0 ? lengthAt(pos, rep0) : 0;
-    const main = longest(pos);
-    let kind = 'literal';
-    if (repLen >= 2 && repLen + 1 >= main.len) {
-      kind = 'rep';
-    } else if (main.len >= 3 && !(main.len === 3 && main.dist >= kShortReach)) {
-      const later = longest(pos + 1);
-      kind = later.len > main.len + 1 ? 'literal' : 'match';
-    }
-    if (kind === 'literal') {
-      e.bit(m.isMatch, state * 4 + posState, 0);
-      const base = ((pos > 0 ? data[pos - 1] : 0) >> 5) * 0x300;
-      const byte = data[pos];
-      let symbol = 1;
-      if (state >= 2 && pos > rep0) {
-        let matchByte = data[pos - rep0 - 1];
-        while (symbol < 0x100) {
-          const matchBit = (matchByte >> 7) & 1;
-          matchByte <<= 1;
-          const b = (byte >> (7 - (31 - Math.clz32(symbol)))) & 1;
-          e.bit(m.literal, base + 0x100 + (matchBit << 8) + symbol, b);
-          symbol = symbol * 2 + b;
-          if (b !== matchBit) break;
+    const span = Math.min(kSpan, n - pos);
+    cost.fill(Infinity, 0, span + 1);
+    cost[0] = 0;
+    states[0] = state;
+    reps[0] = rep0;
+    const relax = (to, c, from, len, dist, s, r) => {
+      if (c >= cost[to]) return;
+      cost[to] = c;
+      back[to] = from;
+      tokenLength[to] = len;
+      tokenDistance[to] = dist;
+      states[to] = s;
+      reps[to] = r;
+    };
+    let end = span;
+    for (let i = 0; i < span; i++) {
+      if (cost[i] === Infinity) continue;
+      const p = pos + i, s = states[i], d0 = reps[i], posState = p & 3;
+      relax(i + 1, cost[i] + bitCost(m.isMatch, s * 4 + posState, 0) + literalBits(p, s, d0, bitCost), i, 1, 0,
+        s >= 2 ? 1 : 0, d0);
+      const matchCost = cost[i] + bitCost(m.isMatch, s * 4 + posState, 1);
+      let longestHere = 0;
+      if (p > d0) {
+        const most = Math.min(lengthAt(p, d0), span - i);
+        const repCost = matchCost + bitCost(m.isRep, s, 1);
+        for (let len = 2; len <= most; len++) {
+          if (len > kEvery && len < most) continue;
+          relax(i + len, repCost + lengthCost(m.repLength, posState, len - 2), i, len, -1, 3, d0);
         }
+        longestHere = most;
       }
-      while (symbol < 0x100) {
-        const b = (byte >> (7 - (31 - Math.clz32(symbol)))) & 1;
-        e.bit(m.literal, base + symbol, b);
-        symbol = symbol * 2 + b;
+      const newCost = matchCost + bitCost(m.isRep, s, 0);
+      let from = 2;
+      for (const [len, dist] of repeats(p)) {
+        const most = Math.min(len, span - i);
+        for (let l = from; l <= most; l++) {
+          if (l > kEvery && l < most) continue;
+          relax(i + l, newCost + lengthCost(m.matchLength, posState, l - 2) + distanceCost(l, dist), i, l, dist, 2, dist);
+        }
+        from = Math.max(from, most + 1);
+        longestHere = Math.max(longestHere, most);
       }
-      state = state >= 2 ? 1 : 0;
-      pos += 1;
-      continue;
+      if (longestHere >= kNice) {
+        end = i + longestHere;
+        break;
+      }
     }
-    e.bit(m.isMatch, state * 4 + posState, 1);
-    if (kind === 'rep') {
-      e.bit(m.isRep, state, 1);
-      encodeLength(e, m.repLength, posState, repLen - 2);
-      state = 3;
-      pos += repLen;
-    } else {
-      e.bit(m.isRep, state, 0);
-      encodeLength(e, m.matchLength, posState, main.len - 2);
-      encodeDistance(e, m, main.len, main.dist);
-      rep0 = main.dist;
-      state = 2;
-      pos += main.len;
+    const chosen = [];
+    for (let at = end; at > 0; at = back[at]) chosen.push(at);
+    for (let k = chosen.length - 1; k >= 0; k--) {
+      const at = chosen[k], len = tokenLength[at], dist = tokenDistance[at], posState = pos & 3;
+      if (len === 1 && dist === 0) {
+        e.bit(m.isMatch, state * 4 + posState, 0);
+        literalBits(pos, state, rep0, encodeBit);
+        state = state >= 2 ? 1 : 0;
+      } else if (dist === -1) {
+        e.bit(m.isMatch, state * 4 + posState, 1);
+        e.bit(m.isRep, state, 1);
+        encodeLength(e, m.repLength, posState, len - 2);
+        state = 3;
+      } else {
+        e.bit(m.isMatch, state * 4 + posState, 1);
+        e.bit(m.isRep, state, 0);
+        encodeLength(e, m.matchLength, posState, len - 2);
+        encodeDistance(e, m, len, dist);
+        rep0 = dist;
+        state = 2;
+      }
+      pos += len;
     }
   }
   const body = e.finish();
