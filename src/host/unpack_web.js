@@ -52,7 +52,8 @@ function rtUnpack(packed) {
     if (!bit(l, 1)) return 8 + tree(l, 34 + posState * 8, 3);
     return 16 + tree(l, 66, 8);
   };
-  var pos = 0, state = 0, rep0 = 0;
+  // The last four distances, nearest first; a repeat of one of them names it by its place.
+  var pos = 0, state = 0, rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
   while (pos < size) {
     var posState = pos & 3;
     if (!bit(m.isMatch, state * 4 + posState)) {
@@ -74,9 +75,36 @@ function rtUnpack(packed) {
     }
     var len;
     if (bit(m.isRep, state)) {
+      if (!bit(m.repFirst, state)) {
+        if (!bit(m.repLong, state * 4 + posState)) {
+          if (rep0 >= pos) throw new Error('the pack is damaged');
+          out[pos] = out[pos - rep0 - 1];
+          pos++;
+          state = 3;
+          continue;
+        }
+      } else {
+        var d;
+        if (!bit(m.repSecond, state)) {
+          d = rep1;
+        } else {
+          if (!bit(m.repThird, state)) {
+            d = rep2;
+          } else {
+            d = rep3;
+            rep3 = rep2;
+          }
+          rep2 = rep1;
+        }
+        rep1 = rep0;
+        rep0 = d;
+      }
       len = 2 + length(m.repLength, posState);
       state = 3;
     } else {
+      rep3 = rep2;
+      rep2 = rep1;
+      rep1 = rep0;
       len = 2 + length(m.matchLength, posState);
       var slot = tree(m.slot, Math.min(len - 2, 3) * 64, 6);
       if (slot < 4) {
@@ -100,7 +128,8 @@ function rtUnpack(packed) {
   return out;
 }
 
-// The probabilities, all at one half: isMatch by state and position, isRep by state, literals by the
+// The probabilities, all at one half: isMatch by state and position, isRep and which of the last four
+// distances by state (and a one-byte repeat of the last one by position), literals by the
 // top three bits of the byte before (with the matched-byte half), lengths (choices, three-bit trees by
 // position, eight-bit tree), distance slots by length, and the distance bits below each slot.
 function rtPackModel() {
@@ -110,6 +139,10 @@ function rtPackModel() {
   return {
     isMatch: half(16),
     isRep: half(4),
+    repFirst: half(4),
+    repSecond: half(4),
+    repThird: half(4),
+    repLong: half(16),
     literal: half(8 * 0x300),
     matchLength: half(66 + 256),
     repLength: half(66 + 256),

@@ -208,47 +208,70 @@ export function pack(data) {
     return 0;
   };
 
-  // Each stretch of up to kSpan bytes is parsed for the cheapest way through (literals, the last
-  // distance again, or any repeat the chains find), priced with the probabilities as they stand at its
-  // start, then coded; a repeat of kNice bytes or more ends a stretch.
+  // The bits that name one of the last four distances (0 to 3) for a repeat of two bytes or more.
+  const repIndexCost = (state, r, posState) => {
+    if (r === 0) return bitCost(m.repFirst, state, 0) + bitCost(m.repLong, state * 4 + posState, 1);
+    if (r === 1) return bitCost(m.repFirst, state, 1) + bitCost(m.repSecond, state, 0);
+    return bitCost(m.repFirst, state, 1) + bitCost(m.repSecond, state, 1) + bitCost(m.repThird, state, r - 2);
+  };
+  const kLiteral = 0, kMatch = 1, kRep = 2, kShortRep = 3;
+
+  // Each stretch of up to kSpan bytes is parsed for the cheapest way through (literals, one of the last
+  // four distances again, or any repeat the chains find), priced with the probabilities as they stand
+  // at its start, then coded; a repeat of kNice bytes or more ends a stretch.
   const cost = new Float64Array(kSpan + 1);
   const back = new Int32Array(kSpan + 1);
+  const tokenKind = new Uint8Array(kSpan + 1);
   const tokenLength = new Int32Array(kSpan + 1);
-  const tokenDistance = new Int32Array(kSpan + 1); // -1 for the last distance again
+  const tokenValue = new Int32Array(kSpan + 1); // the distance, or which of the last four
   const states = new Uint8Array(kSpan + 1);
-  const reps = new Int32Array(kSpan + 1);
-  let pos = 0, state = 0, rep0 = 0;
+  const reps = new Int32Array(4 * (kSpan + 1));
+  let pos = 0, state = 0;
+  const last = [0, 0, 0, 0];
   while (pos < n) {
     const span = Math.min(kSpan, n - pos);
     cost.fill(Infinity, 0, span + 1);
     cost[0] = 0;
     states[0] = state;
-    reps[0] = rep0;
-    const relax = (to, c, from, len, dist, s, r) => {
+    reps.set(last, 0);
+    const relax = (to, c, from, kind, len, value, s, r0, r1, r2, r3) => {
       if (c >= cost[to]) return;
       cost[to] = c;
       back[to] = from;
+      tokenKind[to] = kind;
       tokenLength[to] = len;
-      tokenDistance[to] = dist;
+      tokenValue[to] = value;
       states[to] = s;
-      reps[to] = r;
+      reps[to * 4] = r0;
+      reps[to * 4 + 1] = r1;
+      reps[to * 4 + 2] = r2;
+      reps[to * 4 + 3] = r3;
     };
     let end = span;
     for (let i = 0; i < span; i++) {
       if (cost[i] === Infinity) continue;
-      const p = pos + i, s = states[i], d0 = reps[i], posState = p & 3;
-      relax(i + 1, cost[i] + bitCost(m.isMatch, s * 4 + posState, 0) + literalBits(p, s, d0, bitCost), i, 1, 0,
-        s >= 2 ? 1 : 0, d0);
+      const p = pos + i, s = states[i], posState = p & 3;
+      const r = [reps[i * 4], reps[i * 4 + 1], reps[i * 4 + 2], reps[i * 4 + 3]];
+      relax(i + 1, cost[i] + bitCost(m.isMatch, s * 4 + posState, 0) + literalBits(p, s, r[0], bitCost), i, kLiteral, 1, 0,
+        s >= 2 ? 1 : 0, r[0], r[1], r[2], r[3]);
       const matchCost = cost[i] + bitCost(m.isMatch, s * 4 + posState, 1);
+      const repCost = matchCost + bitCost(m.isRep, s, 1);
+      if (p > r[0] && data[p] === data[p - r[0] - 1]) {
+        relax(i + 1, repCost + bitCost(m.repFirst, s, 0) + bitCost(m.repLong, s * 4 + posState, 0), i, kShortRep, 1, 0, 3,
+          r[0], r[1], r[2], r[3]);
+      }
       let longestHere = 0;
-      if (p > d0) {
-        const most = Math.min(lengthAt(p, d0), span - i);
-        const repCost = matchCost + bitCost(m.isRep, s, 1);
+      for (let k = 0; k < 4; k++) {
+        if (p <= r[k] || (k > 0 && r.indexOf(r[k]) < k)) continue;
+        const most = Math.min(lengthAt(p, r[k]), span - i);
+        if (most < 2) continue;
+        const named = repCost + repIndexCost(s, k, posState);
+        const order = k === 0 ? r : k === 1 ? [r[1], r[0], r[2], r[3]] : k === 2 ? [r[2], r[0], r[1], r[3]] : [r[3], r[0], r[1], r[2]];
         for (let len = 2; len <= most; len++) {
           if (len > kEvery && len < most) continue;
-          relax(i + len, repCost + lengthCost(m.repLength, posState, len - 2), i, len, -1, 3, d0);
+          relax(i + len, named + lengthCost(m.repLength, posState, len - 2), i, kRep, len, k, 3, order[0], order[1], order[2], order[3]);
         }
-        longestHere = most;
+        longestHere = Math.max(longestHere, most);
       }
       const newCost = matchCost + bitCost(m.isRep, s, 0);
       let from = 2;
@@ -256,7 +279,8 @@ export function pack(data) {
         const most = Math.min(len, span - i);
         for (let l = from; l <= most; l++) {
           if (l > kEvery && l < most) continue;
-          relax(i + l, newCost + lengthCost(m.matchLength, posState, l - 2) + distanceCost(l, dist), i, l, dist, 2, dist);
+          relax(i + l, newCost + lengthCost(m.matchLength, posState, l - 2) + distanceCost(l, dist), i, kMatch, l, dist, 2,
+            dist, r[0], r[1], r[2]);
         }
         from = Math.max(from, most + 1);
         longestHere = Math.max(longestHere, most);
@@ -269,23 +293,37 @@ export function pack(data) {
     const chosen = [];
     for (let at = end; at > 0; at = back[at]) chosen.push(at);
     for (let k = chosen.length - 1; k >= 0; k--) {
-      const at = chosen[k], len = tokenLength[at], dist = tokenDistance[at], posState = pos & 3;
-      if (len === 1 && dist === 0) {
-        e.bit(m.isMatch, state * 4 + posState, 0);
-        literalBits(pos, state, rep0, encodeBit);
+      const at = chosen[k], kind = tokenKind[at], len = tokenLength[at], value = tokenValue[at], posState = pos & 3;
+      e.bit(m.isMatch, state * 4 + posState, kind === kLiteral ? 0 : 1);
+      if (kind === kLiteral) {
+        literalBits(pos, state, last[0], encodeBit);
         state = state >= 2 ? 1 : 0;
-      } else if (dist === -1) {
-        e.bit(m.isMatch, state * 4 + posState, 1);
-        e.bit(m.isRep, state, 1);
-        encodeLength(e, m.repLength, posState, len - 2);
-        state = 3;
-      } else {
-        e.bit(m.isMatch, state * 4 + posState, 1);
+      } else if (kind === kMatch) {
         e.bit(m.isRep, state, 0);
         encodeLength(e, m.matchLength, posState, len - 2);
-        encodeDistance(e, m, len, dist);
-        rep0 = dist;
+        encodeDistance(e, m, len, value);
+        last.unshift(value);
+        last.length = 4;
         state = 2;
+      } else {
+        e.bit(m.isRep, state, 1);
+        if (kind === kShortRep) {
+          e.bit(m.repFirst, state, 0);
+          e.bit(m.repLong, state * 4 + posState, 0);
+        } else {
+          if (value === 0) {
+            e.bit(m.repFirst, state, 0);
+            e.bit(m.repLong, state * 4 + posState, 1);
+          } else {
+            e.bit(m.repFirst, state, 1);
+            e.bit(m.repSecond, state, value === 1 ? 0 : 1);
+            if (value >= 2) e.bit(m.repThird, state, value - 2);
+          }
+          const d = last.splice(value, 1)[0];
+          last.unshift(d);
+          encodeLength(e, m.repLength, posState, len - 2);
+        }
+        state = 3;
       }
       pos += len;
     }
