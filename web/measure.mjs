@@ -4,7 +4,7 @@
 // frame times at 1080 x 1920 during a run and during a throw. Run after scripts/build-web:
 // node web/measure.mjs
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './serve.mjs';
@@ -20,8 +20,12 @@ const column = (n, width) => String(n).padStart(width);
 for (const name of readdirSync(out)) {
   if (name.endsWith('.br') || name.endsWith('.gz')) continue;
   const body = readFileSync(`${out}/${name}`);
-  const gz = gzipSync(body, { level: 9 }).length;
-  const br = brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  // What a host sends: the build's own compressed copy where it wrote one (for the code, made from
+  // whichever of its packed and plain forms comes out smaller), else the file compressed here.
+  const sent = (suffix, encode) =>
+    existsSync(`${out}/${name}.${suffix}`) ? statSync(`${out}/${name}.${suffix}`).size : encode(body).length;
+  const gz = sent('gz', (b) => gzipSync(b, { level: 9 }));
+  const br = sent('br', (b) => brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
   if (name.endsWith('.png')) {
     icons += gz;
   } else {

@@ -2,7 +2,9 @@
 // build, each under its content hash, so the game starts without a network. A new build comes with a
 // new list (and so a new worker); it keeps the files whose hash did not change, fetches the others,
 // checks each against its hash, and only then replaces the old cache as a whole.
-// The build puts the list of files (name -> first 16 hex digits of its SHA-256) above this line.
+// The build puts the list of files (name -> first 16 hex digits of its SHA-256) above this line, and
+// in PLAIN the hash of the other form a host may send of a file: the code comes packed to a browser
+// that takes gzip or nothing, and as the plain module to one that takes brotli (tools/web/compress.mjs).
 const CACHE = 'runtoss-' + BUILD;
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
@@ -16,7 +18,7 @@ async function kept(name, others) {
   const response = await fetch(new URL(name, self.registration.scope), { cache: 'no-cache' });
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
   const digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
-  if (digest.slice(0, 16) !== FILES[name]) throw new Error(`${name} is not the file of this build`);
+  if (![FILES[name], PLAIN[name]].includes(digest.slice(0, 16))) throw new Error(`${name} is not the file of this build`);
   return response;
 }
 

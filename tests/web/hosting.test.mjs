@@ -6,6 +6,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../../web/serve.mjs';
@@ -50,6 +51,40 @@ test('the code is sent compressed as the browser accepts, and whole when it acce
     // Unchanged since: nothing to send again.
     const again = await get('runtoss.wasm', { 'Accept-Encoding': accept, 'If-None-Match': r.headers.etag });
     assert.equal(again.status, 304, accept);
+  }
+});
+
+test('the code is sent packed with gzip and plain with brotli, whichever is smaller, the same module', async () => {
+  const module = brotliDecompressSync(readFileSync(`${out}/runtoss.wasm.br`));
+  const pack = gunzipSync(readFileSync(`${out}/runtoss.wasm.gz`));
+  assert.equal(module.subarray(0, 4).toString('latin1'), '\0asm');
+  assert.equal(pack.subarray(0, 4).toString('latin1'), 'RTZ1');
+  assert.ok(pack.equals(readFileSync(`${out}/runtoss.wasm`)));
+  const { rtUnpack } = new Function(
+    `${readFileSync(new URL('../../src/host/unpack_web.js', import.meta.url), 'utf8')}; return { rtUnpack };`,
+  )();
+  assert.ok(Buffer.from(rtUnpack(new Uint8Array(pack))).equals(module));
+});
+
+test('a host that sends the plain module: the page starts from it, and offline after one visit', async () => {
+  // Every copy of the code this host sends is the plain module, whichever encoding the browser takes.
+  const site = mkdtempSync(`${tmpdir()}/runtoss-plain-`);
+  cpSync(out, site, { recursive: true });
+  writeFileSync(`${site}/runtoss.wasm.gz`, gzipSync(brotliDecompressSync(readFileSync(`${out}/runtoss.wasm.br`))));
+  const server = await startServer(site, 0);
+  const { context, page, problems } = await phonePage(session.browser);
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await started(page);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null);
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(site, { recursive: true, force: true });
   }
 });
 
