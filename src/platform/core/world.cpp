@@ -293,7 +293,7 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     return *root;
 }
 
-TemplateRef World::makeTemplate(std::string name, std::function<bool(GameObject& root)> fill) {
+TemplateRef World::makeTemplate(std::string name, rt::Function<bool(GameObject& root)> fill) {
     TemplateRef t = makeTemplate(createObject(std::move(name)));
     unbuilt_.push_back({t.root, std::move(fill)});
     return t;
@@ -305,7 +305,7 @@ GameObject* World::instantiate(TemplateRef t, GameObject* parent) {
     auto unbuilt = std::find_if(unbuilt_.begin(), unbuilt_.end(),
                                 [&](const UnbuiltTemplate& u) { return u.root == t.root; });
     if (unbuilt != unbuilt_.end()) {
-        std::function<bool(GameObject&)> fill = std::move(unbuilt->fill);
+        rt::Function<bool(GameObject&)> fill = std::move(unbuilt->fill);
         unbuilt_.erase(unbuilt);
         if (!fill(*source)) {
             destroy(*source);

@@ -2,7 +2,6 @@
 // for instantiation. It owns them; code holds them through checked handles.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
+#include "platform/core/function.h"
 #include "platform/core/object.h"
 #include "platform/core/screen.h"
 
@@ -69,7 +69,7 @@ public:
     // nothing: until then it is an empty root called `name`. `fill` builds the tree into that root
     // and returns false when it cannot (saying why itself); the template is then dropped and its
     // instantiations are null.
-    TemplateRef makeTemplate(std::string name, std::function<bool(GameObject& root)> fill);
+    TemplateRef makeTemplate(std::string name, rt::Function<bool(GameObject& root)> fill);
     // Deep copy of a template or of a scene object; references inside the copy point into the copy.
     // The copy's components wake at once when it is active.
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
@@ -122,7 +122,7 @@ private:
     std::vector<Id> templateRoots_;
     struct UnbuiltTemplate {
         Id root;
-        std::function<bool(GameObject&)> fill;
+        rt::Function<bool(GameObject&)> fill;
     };
     std::vector<UnbuiltTemplate> unbuilt_;
     std::vector<Component*> ordered_; // by (execution order, creation order)
