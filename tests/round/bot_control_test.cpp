@@ -47,8 +47,9 @@ protected:
 TEST_F(BotControlTest, WakingSetsTheStaticInstance) { EXPECT_EQ(BotControl::botControl.get(), bot); }
 
 TEST_F(BotControlTest, HeldWhileTheStartOrLoadingPanelShows) {
-    for (auto show : {&UIManager::StartGameUI, &UIManager::LoadGameUI}) {
-        (ui->*show)();
+    // Plain functions rather than member pointers: GCC's vptr check misreads a loop over those.
+    for (auto show : {+[](UIManager& u) { u.StartGameUI(); }, +[](UIManager& u) { u.LoadGameUI(); }}) {
+        show(*ui);
         Vec3 at = self().position();
         frames(30);
         EXPECT_EQ(self().position(), at);
