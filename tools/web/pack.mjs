@@ -1,8 +1,8 @@
 // Packs the game's code or content for the page (src/host/unpack_web.js unpacks it, and says why): the
-// file is cut into single bytes, the last distance again and earlier repeats (found through chains of
-// three-byte hashes), choosing the cheapest way through each stretch by what the model would pay now,
-// and every choice is coded with the model the unpacker reads. The pack is unpacked again here and
-// compared, so a build never ships one the page cannot read.
+// file is cut into single bytes, repeats at one of the last four distances and repeats the chains of
+// three-byte hashes find, choosing the cheapest way through each stretch by what the model would pay
+// now, and every choice is coded with the model the unpacker reads. The pack is unpacked again here
+// and compared, so a build never ships one the page cannot read.
 //   node tools/web/pack.mjs FILE       (FILE is replaced by its pack; a pack is left as it is)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
