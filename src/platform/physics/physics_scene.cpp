@@ -15,8 +15,8 @@ constexpr float kRayCullScale = 1e-4f;
 } // namespace
 
 Bounds paddedForRays(Bounds b) {
-    float extent = std::max(std::max(std::max(std::abs(b.lo.x), std::abs(b.lo.y)), std::abs(b.lo.z)),
-                            std::max(std::max(std::abs(b.hi.x), std::abs(b.hi.y)), std::abs(b.hi.z)));
+    float lo = maxAbs(b.lo), hi = maxAbs(b.hi);
+    float extent = lo < hi ? hi : lo;
     Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
     return {b.lo - pad, b.hi + pad};
 }

@@ -3,6 +3,7 @@
 // its object's placement nor its own fields change.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,13 @@ template <class T> T* resolve(const World& world, const Ref<T>& ref) {
 
 // Active in the hierarchy already leaves out the trees kept as templates.
 inline bool inScene(const Component& c) { return c.isActiveAndEnabled(); }
+
+// The largest of the coordinates' sizes. Taken by value, as std::max's references keep the
+// compiler from a plain maximum here, in the rays' and the step's every box; the same result.
+inline float maxAbs(Vec3 v) {
+    auto larger = [](float a, float b) { return a < b ? b : a; };
+    return larger(larger(std::abs(v.x), std::abs(v.y)), std::abs(v.z));
+}
 
 // `box` grown by more than rounding could account for at its distance from the origin: rays skip
 // colliders whose padded box their own padded box misses.

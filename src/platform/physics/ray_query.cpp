@@ -20,8 +20,6 @@ constexpr float kMovedScale = 4e-4f;
 // Why a loose collider is followed: an object of its chain moved, a new shape was worked out for it.
 constexpr uint8_t kMoved = 1, kReshaped = 2;
 
-float maxAbs(Vec3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
-
 Bounds merged(const Bounds& a, const Bounds& b) {
     return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
             {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y), std::max(a.hi.z, b.hi.z)}};
