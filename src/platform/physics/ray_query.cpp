@@ -14,6 +14,8 @@ namespace {
 constexpr uint32_t kLeafSize = 4;
 constexpr uint32_t kMaxDepth = 70; // twice the levels of a tree of halves over 2^32 items, and more
 constexpr int kRetryAfter = 64;    // steps
+// So few standing colliders are read one after another faster than the tree is walked.
+constexpr size_t kWalkFrom = 32;
 // Beyond the rays' own padding of a box, which grows with the distance from the origin.
 constexpr float kMovedSlack = 0.05f;
 constexpr float kMovedScale = 4e-4f;
@@ -126,7 +128,7 @@ void RayIndex::build(PhysicsScene& scene) {
     watchedAt_ = GameObject::watchedMoves();
     linkHolders();
     stillAt_ = GameObject::newestTransformVersion();
-    if (items_.empty()) return;
+    if (items_.size() < kWalkFrom) return;
     nodes_.reserve(2 * items_.size());
     nodes_.resize(1);
     buildNode(0, 0, static_cast<uint32_t>(items_.size()));
@@ -357,7 +359,10 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
     for (uint32_t k = 0, n = static_cast<uint32_t>(culls_.size()); k < n; ++k)
         if (meets(culls[k], reach)) take(scene, k, reach, ray);
     shapesAt_ = scene.nextShape();
+    const Bounds* boxes = boxes_.data();
     if (nodes_.empty()) {
+        for (uint32_t k = 0, n = static_cast<uint32_t>(items_.size()); k < n; ++k)
+            if (meets(boxes[k], reach)) candidates_.push_back(items_[k]);
         std::sort(candidates_.begin(), candidates_.end());
         return;
     }
@@ -366,7 +371,6 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
     uint32_t depth = 1;
     stack[0] = 0;
     const Node* nodes = nodes_.data();
-    const Bounds* boxes = boxes_.data();
     while (depth > 0) {
         const Node& n = nodes[stack[--depth]];
         if (!meets(n.box, reach)) continue;

@@ -1,8 +1,9 @@
 // Inside the physics (game code includes physics.h): the first collider of the scene along a ray.
 //
 // Colliders without a body stand still in a game, so they are kept in a tree of boxes that a ray
-// descends to find the few it may meet; colliders of bodies, which move every step, are tested one
-// by one, and so are colliders that code moves. The tree is built again when a collider is added or
+// descends to find the few it may meet (a few dozen are read in turn, which costs less than the
+// walk); colliders of bodies, which move every step, are tested one by one, and so are colliders
+// that code moves. The tree is built again when a collider is added or
 // removed, when an object carrying one of its colliders (or a parent of one) moves, and after a step
 // that changed one's own fields.
 //
