@@ -44,10 +44,15 @@ float Json::asFloat() const {
     }
 }
 
+const std::string Json::kNoText;
+const std::vector<Json> Json::kNoItems;
+const std::vector<Json::Member> Json::kNoMembers;
+
 const Json* Json::find(std::string_view key) const {
-    auto it = std::lower_bound(members_.begin(), members_.end(), key,
+    const std::vector<Member>& all = members();
+    auto it = std::lower_bound(all.begin(), all.end(), key,
                                [](const Member& m, std::string_view k) { return m.key < k; });
-    return it != members_.end() && it->key == key ? &it->value : nullptr;
+    return it != all.end() && it->key == key ? &it->value : nullptr;
 }
 
 namespace {
@@ -245,7 +250,7 @@ private:
             return array(out, depth + 1);
         case '"':
             out.kind_ = Kind::String;
-            return string(&out.text_);
+            return string(&out.held_.emplace<std::string>());
         case 't':
             out.kind_ = Kind::Bool;
             out.number_.flag = true;
@@ -282,8 +287,9 @@ private:
             if (closes(']', bad)) break;
         }
         if (bad) return false;
-        out.items_.assign(std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(base)),
-                          std::make_move_iterator(items_.end()));
+        out.held_.emplace<std::vector<Json>>(
+            std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(base)),
+            std::make_move_iterator(items_.end()));
         items_.resize(base);
         return true;
     }
@@ -323,9 +329,10 @@ private:
         auto kept = [&](std::size_t j) { return j + 1 == count || keyAt(order_[j + 1]) != keyAt(order_[j]); };
         std::size_t keep = 0;
         for (std::size_t j = 0; j < count; ++j) keep += kept(j);
-        out.members_.reserve(keep);
+        std::vector<Member>& members = out.held_.emplace<std::vector<Member>>();
+        members.reserve(keep);
         for (std::size_t j = 0; j < count; ++j)
-            if (kept(j)) out.members_.push_back(std::move(members_[base + order_[j]]));
+            if (kept(j)) members.push_back(std::move(members_[base + order_[j]]));
         members_.resize(base);
         return true;
     }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace rt {
@@ -51,12 +52,21 @@ public:
     long long asLongLong() const;
     double asDouble() const;
     float asFloat() const;
-    const std::string& asString() const { return text_; }
+    const std::string& asString() const {
+        const std::string* text = std::get_if<std::string>(&held_);
+        return text ? *text : kNoText;
+    }
 
     // An array's elements; empty for anything else.
-    const std::vector<Json>& items() const { return items_; }
+    const std::vector<Json>& items() const {
+        const std::vector<Json>* items = std::get_if<std::vector<Json>>(&held_);
+        return items ? *items : kNoItems;
+    }
     // An object's members, sorted by key; empty for anything else.
-    const std::vector<Member>& members() const { return members_; }
+    const std::vector<Member>& members() const {
+        const std::vector<Member>* members = std::get_if<std::vector<Member>>(&held_);
+        return members ? *members : kNoMembers;
+    }
     // The member named `key` of an object, or null.
     const Json* find(std::string_view key) const;
 
@@ -70,9 +80,14 @@ private:
         unsigned long long natural;
         double real;
     } number_{};
-    std::string text_;
-    std::vector<Json> items_;
-    std::vector<Member> members_;
+    // Only what the kind has: a string's text, an array's elements or an object's members. A node
+    // with room for one of them is half the size of one with room for all three, which counts in a
+    // scene of tens of thousands of nodes, each allocated, moved and freed.
+    std::variant<std::monostate, std::string, std::vector<Json>, std::vector<Member>> held_;
+
+    static const std::string kNoText;
+    static const std::vector<Json> kNoItems;
+    static const std::vector<Member> kNoMembers;
 };
 
 struct Json::Member {
