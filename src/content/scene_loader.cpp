@@ -347,6 +347,7 @@ private:
                 return false;
             }
             std::vector<Value> items;
+            items.reserve(j.items().size());
             std::string inner = elementKind(kind);
             for (size_t i = 0; i < j.items().size(); ++i) {
                 Value v;
@@ -410,6 +411,7 @@ private:
             out = j.asString();
         else if (j.isArray()) {
             std::vector<Value> items;
+            items.reserve(j.items().size());
             for (const Json& item : j.items()) {
                 Value v;
                 if (!plainValue(item, place, v)) return false;
@@ -419,6 +421,7 @@ private:
         } else if (j.isObject()) {
             // A structured value (a button binding, say): its entries in order, as a list.
             std::vector<Value> items;
+            items.reserve(j.members().size());
             for (const Json::Member& m : j.members()) {
                 Value v;
                 if (m.value.isString() && m.value.asString().rfind("@", 0) == 0) {
