@@ -33,7 +33,7 @@ void PhysicsScene::add(Rigidbody& body) {
     if (scanned_) bodies_.emplace_back(&body);
 }
 
-void PhysicsScene::refresh(World& world) {
+void PhysicsScene::rescan(World& world) {
     if (!scanned_) {
         scanned_ = true;
         colliders_.clear();

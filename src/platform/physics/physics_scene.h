@@ -52,7 +52,11 @@ public:
     void add(Rigidbody& body);
     // Scans the world the first time, then lets go of the colliders and bodies that are gone: only
     // when a component was removed somewhere since the last time.
-    void refresh(World& world);
+    void refresh(World& world) {
+        // Asked before every ray: most often nothing was added or removed since.
+        if (scanned_ && refreshedAt_ == GameObject::attachmentEpoch()) return;
+        rescan(world);
+    }
     // Grows whenever a collider is added or let go of.
     uint64_t membership() const { return membership_; }
     // The world shape of colliders()[i].
@@ -65,6 +69,7 @@ public:
     void clear();
 
 private:
+    void rescan(World& world);
     std::vector<Ref<Collider>> colliders_;
     std::vector<CachedShape> shapes_; // parallel to colliders_
     std::vector<Ref<Rigidbody>> bodies_;
