@@ -115,6 +115,16 @@ TEST(Json, ReadsLikeNlohmann) {
     for (const char* text : cases) expectSameAsNlohmann(text, text);
     expectSameAsNlohmann(std::string("[1]\0", 4), "a NUL after the value");
     expectSameAsNlohmann(std::string("\"a\0b\"", 5), "a NUL inside a string");
+    // A string's plain bytes are read eight at a time: what ends a run is found at every place in it,
+    // in values and in keys, and the end of the text inside one is refused.
+    for (const std::string stop : {"", "\"", "\\n", "\\q", "\t", "\xC3\xA9", "\xFF", "\x7F", "~"}) {
+        for (std::size_t at = 0; at < 18; ++at) {
+            const std::string run = std::string(at, 'a') + stop + "bcdefghijklmnopq";
+            expectSameAsNlohmann("\"" + run + "\"", "value " + run);
+            expectSameAsNlohmann("{\"" + run + "\": 1}", "key " + run);
+            expectSameAsNlohmann("\"" + run, "cut short " + run);
+        }
+    }
 }
 
 TEST(Json, ReadsTheContentLikeNlohmann) {

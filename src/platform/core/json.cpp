@@ -452,11 +452,35 @@ private:
         return true;
     }
 
+    // Past the bytes a string holds as they are, eight at a time while eight are left and none of
+    // them is a quote, a backslash, a control byte or a byte of 0x80 or more; stops at or before the
+    // first such byte.
+    void plainRun() {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101u, highs = ones * 0x80;
+            while (end_ - at_ >= 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, at_, 8);
+                const std::uint64_t quote = eight ^ (ones * '"'), backslash = eight ^ (ones * '\\');
+                // A byte's high bit set where it is zero (a quote or backslash after the xor), below
+                // 0x20, or 0x80 and up; a flag above the first true one may be false, but not below it.
+                const std::uint64_t stop = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
+                                           ((eight - ones * 0x20) & ~eight) | eight;
+                if (const std::uint64_t flags = stop & highs) {
+                    at_ += std::countr_zero(flags) / 8;
+                    return;
+                }
+                at_ += 8;
+            }
+        }
+    }
+
     // At the opening quote; the text kept in `out` when given.
     bool string(std::string* out) {
         ++at_;
         for (;;) {
             const char* run = at_;
+            plainRun();
             while (at_ < end_ && plain(byte(*at_))) ++at_;
             if (out && at_ != run) out->append(run, static_cast<std::size_t>(at_ - run));
             if (!more()) return false;
