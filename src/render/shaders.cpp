@@ -50,14 +50,14 @@ template <std::size_t M, std::size_t N> consteval Source<M> compact(const char (
 
 #define RT_GLSL_HEADER "#version 300 es\nprecision highp float;\n"
 
-// Fog and sky share their colours, so distant things melt into the horizon.
+// Fog and sky share their colours, so distant things melt into the horizon. Given the squared distance
+// from the eye, which a shader often has at hand already.
 #define RT_GLSL_FOG                                                                                          \
     "uniform vec3 uEye;\n"                                                                                   \
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform float uFogDensity;\n"                                                                           \
-    "vec3 fogged(vec3 color, vec3 world) {\n"                                                                \
-    "  vec3 v = world - uEye;\n"                                                                             \
-    "  return mix(color, uFogColor, 1.0 - exp(-dot(v, v) * uFogDensity * uFogDensity));\n"                   \
+    "vec3 fogged(vec3 color, float eyeDistanceSquared) {\n"                                                  \
+    "  return mix(color, uFogColor, 1.0 - exp(-eyeDistanceSquared * uFogDensity * uFogDensity));\n"          \
     "}\n"
 
 RT_GLSL_SOURCE(kMeshVertex, RT_GLSL_HEADER R"(
@@ -70,15 +70,25 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec3 iInverseScale;
 uniform mat4 uViewProjection;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vLit;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(model) * (aNormal * iInverseScale * iInverseScale);
+  vec3 n = normalize(mat3(model) * (aNormal * iInverseScale * iInverseScale));
+  vNormal = n;
   vColor = iColor;
+  // The colour under the sun's and the sky's light, which is the same all over a flat face and changes
+  // slowly over a curved one: worked out at the corners, so a pixel only adds its highlight.
+  float diffuse = max(dot(n, uLightDirection), 0.0);
+  vLit = iColor.rgb * (mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + diffuse * uLightColor);
   gl_Position = uViewProjection * world;
 }
 )");
@@ -93,30 +103,36 @@ uniform float uTime;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vLit;
 out vec4 outColor;
 void main() {
-  vec3 base = vColor.rgb;
+  vec3 v = uEye - vWorld;
+  float d2 = dot(v, v);
   float alpha = vColor.a;
 #if SHADING == 2
-  outColor = vec4(fogged(base, vWorld), alpha);
+  outColor = vec4(fogged(vColor.rgb, d2), alpha);
 #else
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uEye - vWorld);
+  vec3 toEye = v * inversesqrt(d2);
 #if SHADING == 1
+  vec3 base = vColor.rgb;
   vec2 p = vWorld.xz;
   float t = uTime;
   vec3 ripple = vec3(0.07 * sin(p.x * 1.3 + t * 1.7) + 0.04 * sin(p.y * 2.3 - t * 1.1), 0.0,
                      0.07 * cos(p.y * 1.1 + t * 1.4) + 0.04 * cos(p.x * 1.9 + t * 0.9));
-  n = normalize(n + ripple);
+  vec3 n = normalize(vNormal + ripple);
   float facing = clamp(dot(n, toEye), 0.0, 1.0);
   alpha = mix(0.95, alpha * 0.75, facing);
   base = mix(base * 1.25, base, facing);
   float gloss = 0.7;
-#else
-  float gloss = 0.1;
-#endif
   float diffuse = max(dot(n, uLightDirection), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = base * (mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + diffuse * uLightColor);
+#else
+  // Unit normals fall a little short between a curved mesh's corners: one step of Newton's method
+  // brings them back.
+  vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
+  float gloss = 0.1;
+  vec3 lit = vLit;
+#endif
   vec3 h = normalize(toEye + uLightDirection);
   // The highlight's powers by squaring: 20 for most surfaces, 80 for water.
   float s = max(dot(n, h), 0.0);
@@ -127,8 +143,7 @@ void main() {
 #else
   float specular = s20 * gloss;
 #endif
-  vec3 color = base * (ambient + diffuse * uLightColor) + specular * uLightColor;
-  outColor = vec4(fogged(color, vWorld), alpha);
+  outColor = vec4(fogged(lit + specular * uLightColor, d2), alpha);
 #endif
 }
 )");
@@ -225,7 +240,10 @@ RT_GLSL_SOURCE(kFlatFragment, RT_GLSL_HEADER RT_GLSL_FOG R"(
 in vec3 vWorld;
 in vec4 vColor;
 out vec4 outColor;
-void main() { outColor = vec4(fogged(vColor.rgb, vWorld), vColor.a); }
+void main() {
+  vec3 v = vWorld - uEye;
+  outColor = vec4(fogged(vColor.rgb, dot(v, v)), vColor.a);
+}
 )");
 
 RT_GLSL_SOURCE(kUiVertex, RT_GLSL_HEADER R"(
