@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, constants, gunzipSync, gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../../web/serve.mjs';
@@ -54,23 +54,36 @@ test('the code is sent compressed as the browser accepts, and whole when it acce
   }
 });
 
-test('the code is sent packed with gzip and plain with brotli, whichever is smaller, the same module', async () => {
-  const module = brotliDecompressSync(readFileSync(`${out}/runtoss.wasm.br`));
-  const pack = gunzipSync(readFileSync(`${out}/runtoss.wasm.gz`));
-  assert.equal(module.subarray(0, 4).toString('latin1'), '\0asm');
+const { rtUnpack } = new Function(
+  `${readFileSync(new URL('../../src/host/unpack_web.js', import.meta.url), 'utf8')}; return { rtUnpack };`,
+)();
+const plainModule = () => Buffer.from(rtUnpack(new Uint8Array(readFileSync(`${out}/runtoss.wasm`))));
+
+test('each compressed copy of the code is made from the smaller of its packed and plain forms', () => {
+  const pack = readFileSync(`${out}/runtoss.wasm`);
+  const module = plainModule();
   assert.equal(pack.subarray(0, 4).toString('latin1'), 'RTZ1');
-  assert.ok(pack.equals(readFileSync(`${out}/runtoss.wasm`)));
-  const { rtUnpack } = new Function(
-    `${readFileSync(new URL('../../src/host/unpack_web.js', import.meta.url), 'utf8')}; return { rtUnpack };`,
-  )();
-  assert.ok(Buffer.from(rtUnpack(new Uint8Array(pack))).equals(module));
+  assert.equal(module.subarray(0, 4).toString('latin1'), '\0asm');
+  const encodings = [
+    ['gz', gunzipSync, (b) => gzipSync(b, { level: 9 })],
+    ['br', brotliDecompressSync,
+      (b) => brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: b.length } })],
+  ];
+  for (const [suffix, decode, encode] of encodings) {
+    const copy = readFileSync(`${out}/runtoss.wasm.${suffix}`);
+    const sent = decode(copy);
+    assert.ok(sent.equals(pack) || sent.equals(module), `${suffix}: one of the two forms`);
+    assert.equal(copy.length, Math.min(encode(pack).length, encode(module).length), `${suffix}: the smaller`);
+  }
 });
 
 test('a host that sends the plain module: the page starts from it, and offline after one visit', async () => {
   // Every copy of the code this host sends is the plain module, whichever encoding the browser takes.
   const site = mkdtempSync(`${tmpdir()}/runtoss-plain-`);
   cpSync(out, site, { recursive: true });
-  writeFileSync(`${site}/runtoss.wasm.gz`, gzipSync(brotliDecompressSync(readFileSync(`${out}/runtoss.wasm.br`))));
+  const module = plainModule();
+  writeFileSync(`${site}/runtoss.wasm.gz`, gzipSync(module));
+  writeFileSync(`${site}/runtoss.wasm.br`, brotliCompressSync(module));
   const server = await startServer(site, 0);
   const { context, page, problems } = await phonePage(session.browser);
   try {
