@@ -14,6 +14,10 @@ constexpr std::uint16_t kHalf = 1 << (kProbabilityBits - 1);
 constexpr int kAdapt = 4;
 constexpr std::uint32_t kRenormalise = 1u << 24;
 
+void adapt(std::uint16_t& p, bool one) {
+    p = static_cast<std::uint16_t>(one ? p - (p >> kAdapt) : p + (((1u << kProbabilityBits) - p) >> kAdapt));
+}
+
 class Encoder {
 public:
     bool bit(std::uint16_t& p, bool one) {
@@ -21,11 +25,10 @@ public:
         if (one) {
             low_ += bound;
             range_ -= bound;
-            p = static_cast<std::uint16_t>(p - (p >> kAdapt));
         } else {
             range_ = bound;
-            p = static_cast<std::uint16_t>(p + (((1u << kProbabilityBits) - p) >> kAdapt));
         }
+        adapt(p, one);
         while (range_ < kRenormalise) {
             range_ <<= 8;
             shiftLow();
@@ -74,11 +77,10 @@ public:
         if (one) {
             code_ -= bound;
             range_ -= bound;
-            p = static_cast<std::uint16_t>(p - (p >> kAdapt));
         } else {
             range_ = bound;
-            p = static_cast<std::uint16_t>(p + (((1u << kProbabilityBits) - p) >> kAdapt));
         }
+        adapt(p, one);
         while (range_ < kRenormalise) {
             range_ <<= 8;
             code_ = code_ << 8 | next();
