@@ -48,7 +48,8 @@ function instrument() {
     });
 }
 
-// The same canvas as the game's page, cleared to a new colour every frame and nothing else.
+// The same canvas as the game's page, cleared to a new colour every frame and nothing else. Like the
+// game's, it is multisampled only up to two device pixels a CSS pixel (src/host/main_web.cpp).
 const clearOnly = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
 <style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
 canvas { position: fixed; inset: 0; width: 100vw; height: 100vh; display: block; }</style>
@@ -56,7 +57,7 @@ canvas { position: fixed; inset: 0; width: 100vw; height: 100vh; display: block;
 const canvas = document.getElementById('canvas');
 canvas.width = Math.round(canvas.clientWidth * devicePixelRatio);
 canvas.height = Math.round(canvas.clientHeight * devicePixelRatio);
-const gl = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true,
+const gl = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: devicePixelRatio <= 2,
   premultipliedAlpha: true, preserveDrawingBuffer: false, powerPreference: 'high-performance' });
 let n = 0;
 const frame = () => {

@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "render/ad_overlay.h"
 #include "render/render_system.h"
+#include "render/scene_target.h"
 #include "render/viewport.h"
 
 namespace {
@@ -53,7 +54,7 @@ extern "C" {
 // (width, height, then the safe-area insets left, bottom, right, top); 0 while the canvas has no area.
 int rt_page_fit(int* size);
 // The canvas's WebGL 2 context, made current; 0 when the browser has none.
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE rt_page_gl();
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE rt_page_gl(int antialias);
 void rt_page_listen();
 }
 
@@ -196,7 +197,11 @@ EM_BOOL onAnimationFrame(double now, void*) {
 }
 
 bool makeContext() {
-    page.context = rt_page_gl();
+    // A screen dense enough for the 3D view to be drawn offscreen (where it has no samples of its own)
+    // gains nothing from a multisampled canvas: the interface draws its own smooth edges, so the
+    // samples would only multiply the fill of every interface pixel and the stretch.
+    bool antialias = render::sceneScale(static_cast<float>(emscripten_get_device_pixel_ratio())) >= 1;
+    page.context = rt_page_gl(antialias ? 1 : 0);
     return page.context > 0;
 }
 

@@ -46,14 +46,14 @@ mergeInto(LibraryManager.library, {
   },
 
   rt_page_gl__deps: ['$rtCanvas', '$GL'],
-  rt_page_gl: function() {
+  rt_page_gl: function(antialias) {
     var handle = GL.createContext(rtCanvas(), {
       majorVersion: 2,
       minorVersion: 0,
       alpha: false,
       depth: true,
       stencil: false,
-      antialias: true,
+      antialias: antialias != 0,
       premultipliedAlpha: true,
       preserveDrawingBuffer: false,
       powerPreference: 'high-performance',
