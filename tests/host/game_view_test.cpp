@@ -2,6 +2,7 @@
 // says so, while a scene without the class's instance reads as nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "host/game_setup.h"
@@ -9,6 +10,16 @@
 #include "platform/core/log.h"
 
 namespace {
+
+// The test content's game, one frame in.
+std::unique_ptr<rt::Engine> startedGame() {
+    rt::setLogEcho(false);
+    rt::host::GameOptions options;
+    options.contentDir = RUNTOSS_TEST_DATA "/content";
+    auto engine = rt::host::makeGameEngine(options);
+    if (engine) engine->frame(1.0 / 60);
+    return engine;
+}
 
 struct ViewCase {
     const char* name;
@@ -21,12 +32,8 @@ class GameViewReads : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(GameViewReads, MistakesRaiseAndAbsentInstancesReadAsNothing) {
     const ViewCase& c = GetParam();
-    rt::setLogEcho(false);
-    rt::host::GameOptions options;
-    options.contentDir = RUNTOSS_TEST_DATA "/content";
-    auto engine = rt::host::makeGameEngine(options);
+    auto engine = startedGame();
     ASSERT_TRUE(engine);
-    engine->frame(1.0 / 60);
     const rt::host::GameView view(*engine);
     if (c.raises) {
         EXPECT_THROW(view.number(c.className, c.field), std::logic_error);
@@ -45,12 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GameViewReads,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameViewReads, AFieldOfAnotherKindIsNoNumber) {
-    rt::setLogEcho(false);
-    rt::host::GameOptions options;
-    options.contentDir = RUNTOSS_TEST_DATA "/content";
-    auto engine = rt::host::makeGameEngine(options);
+    auto engine = startedGame();
     ASSERT_TRUE(engine);
-    engine->frame(1.0 / 60);
     const rt::host::GameView view(*engine);
     EXPECT_THROW(view.number("Button", "interactable"), std::logic_error);
     EXPECT_TRUE(view.flag("Button", "interactable"));
