@@ -115,8 +115,10 @@ def button(name, x, y, w, h, caption, bindings, color=(0.2, 0.6, 1.0, 1), size=6
 
 
 def write(path, doc):
+    # Without indentation or blanks: the game reads and checks every scene and level file each time it
+    # starts, and the laid-out text was half white space. `python3 -m json.tool FILE` lays one out.
     with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
+        json.dump(doc, f, separators=(",", ":"))
         f.write("\n")
 
 

@@ -115,7 +115,8 @@ private:
     void space() {
         while (at_ < end_ && blank(byte(*at_))) {
             ++at_;
-            // Content files are indented: a run of blanks after a line's end goes eight at a time.
+            // Files laid out by hand are indented: a run of blanks after a line's end goes eight at a
+            // time.
             if constexpr (std::endian::native == std::endian::little) {
                 while (end_ - at_ >= 8) {
                     std::uint64_t eight;
