@@ -1,12 +1,11 @@
 #include "host/sim_main.h"
 #include "host/arguments.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 
 #include "host/driver.h"
 #include "host/game_setup.h"
@@ -28,25 +27,29 @@ int usage(const std::string& why) {
 }
 
 // Reads at most kMaxScriptBytes as the text streams in, so `/dev/zero` or an endless pipe ends with
-// an error instead of filling memory. Empty `why` on success.
+// an error instead of filling memory. Empty `why` on success. Through stdio rather than streams: a
+// start of the game would otherwise set up the stream library's locales for this one read.
 std::string readScript(const std::string& path, std::string& text) {
-    std::ifstream file;
+    std::FILE* file = stdin;
     if (path != "-") {
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error)) return "it is a folder";
-        file.open(path, std::ios::binary);
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "it is a folder";
+        file = std::fopen(path.c_str(), "rb");
         if (!file) return std::strerror(errno);
     }
-    std::istream& in = path == "-" ? std::cin : file;
     text.clear();
+    std::string why;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (text.size() + static_cast<size_t>(in.gcount()) > kMaxScriptBytes)
-            return "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
-        text.append(buffer, static_cast<size_t>(in.gcount()));
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        if (text.size() + got > kMaxScriptBytes) {
+            why = "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            break;
+        }
+        text.append(buffer, got);
     }
-    if (in.bad()) return "a read failed";
-    return "";
+    if (why.empty() && std::ferror(file)) why = "a read failed";
+    if (file != stdin) std::fclose(file);
+    return why;
 }
 
 } // namespace
