@@ -229,6 +229,67 @@ INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
                                            PathCase{"MovedEveryFrame", "Mover"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An obstacle that code slides to and fro settles in one box that rays far from it skip; whatever
+// it then does, each ray meets it where it stands: back on the path, just beside it, swung round,
+// carried by its holder, or sent far off and brought back. Each step moves it (or its holder) and
+// names what the next ray hits.
+TEST_F(Physics, WhatSlidesToAndFroIsMetWhereItStands) {
+    for (int i = 0; i < 40; ++i) box("Row", {8, 0, -2.0f * i}, {1, 1, 1});
+    box("Far", {0, 0, -40}, {4, 4, 1});
+    auto& holder = w().createObject("Holder");
+    auto& mover = w().createObject("Mover", &holder);
+    mover.setPosition({6, 0, -10});
+    auto& collider = w().addComponent<rt::BoxCollider>(mover);
+    collider.size = {2, 2, 2};
+    // Off to one side of its object: turning the object swings it.
+    collider.center = {0, 3, 0};
+    w().addComponent<rt::Rigidbody>(mover).isKinematic = true;
+    frames(1);
+    struct Step {
+        float x;          // where the mover is put across the path
+        const char* what; // "" to put it there, or what else is done first
+        const char* hit;
+    };
+    const Step steps[] = {
+        // Above the path.
+        {6, "", "Far"},
+        {4, "", "Far"},
+        {6, "", "Far"},
+        {4, "step", "Far"},
+        {0, "", "Far"},
+        {6, "low", "Far"},
+        // Its edge just beside the path, then just on it.
+        {1.05f, "", "Far"},
+        {0.95f, "", "Mover"},
+        {6, "", "Far"},
+        {0, "", "Mover"},
+        {6, "step", "Far"},
+        {0, "", "Mover"},
+        {500, "", "Far"},
+        {0, "", "Mover"},
+        // Turned half round about its object, its collider comes down onto the path from above.
+        {0, "high", "Far"},
+        {0, "turned", "Mover"},
+        {0, "", "Mover"},
+        {6, "", "Far"},
+        {6, "carried", "Mover"},
+        {6, "", "Mover"},
+        {3, "", "Far"},
+    };
+    rt::RaycastHit hit;
+    for (const Step& step : steps) {
+        const std::string what = step.what;
+        if (what == "step") frames(1);
+        if (what == "low") mover.setLocalPosition({mover.localPosition().x, -3, -10});
+        if (what == "high") mover.setLocalPosition({mover.localPosition().x, 3, -10});
+        if (what == "turned") mover.setLocalEulerAngles({180, 0, 0});
+        if (what == "carried") holder.setPosition({-6, 0, 0});
+        mover.setLocalPosition({step.x, mover.localPosition().y, -10});
+        ASSERT_TRUE(rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit)) << step.x << " " << what;
+        EXPECT_EQ(hit.object->name(), step.hit) << step.x << " " << what;
+    }
+}
+
 // Far out, a ray a tenth long is short beside the room left about it for rounding: a few cast from
 // one place share what was found for the first while nothing moves or changes shape.
 TEST_F(Physics, ShortRaysFromOnePlaceMeetWhatStandsOrMovesBesideThem) {

@@ -21,6 +21,13 @@ constexpr float kMovedSlack = 0.05f;
 constexpr float kMovedScale = 4e-4f;
 // Why a loose collider is followed: an object of its chain moved, a new shape was worked out for it.
 constexpr uint8_t kMoved = 1, kReshaped = 2;
+// A collider sways while the middles its span gives lie within this many times its reach of each
+// other: an obstacle sliding to and fro settles in one box, and something that keeps going one way
+// is measured again now and then rather than dragging a box along all the way it went.
+constexpr float kSwayReach = 8;
+// How far past the side its mover left the span by it is grown, for each step beyond that side: a
+// mover keeps going a while, and the span is then grown again only every few moves.
+constexpr float kSwayAhead = 4;
 
 Bounds merged(const Bounds& a, const Bounds& b) {
     return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
@@ -40,6 +47,19 @@ bool within(const Bounds& inner, const Bounds& outer) {
 // Twice the centre along `axis`.
 float centre(const Bounds& b, int axis) {
     return axis == 0 ? b.lo.x + b.hi.x : axis == 1 ? b.lo.y + b.hi.y : b.lo.z + b.hi.z;
+}
+
+// Moved only along since `was`: turned and scaled as then, to the bit.
+inline bool alongOnly(const GameObject& mover, const Quat& wasTurn, const Vec3& wasScale) {
+    Quat turn = mover.localRotation();
+    Vec3 size = mover.localScale();
+    return std::memcmp(&turn, &wasTurn, sizeof turn) == 0 && std::memcmp(&size, &wasScale, sizeof size) == 0;
+}
+
+// Grows [lo, hi] to take in `at`, well beyond it on the side it lies out on.
+void growAhead(float& lo, float& hi, float at) {
+    if (at < lo) lo = at - kSwayAhead * (lo - at);
+    if (at > hi) hi = at + kSwayAhead * (at - hi);
 }
 
 } // namespace
@@ -207,8 +227,14 @@ void RayIndex::findMoved() {
         for (uint32_t i = h.firstLink; i < h.firstLink + h.links; ++i) {
             const Link& link = links_[i];
             Loose& l = loose_[link.loose];
-            mark(link.loose, kMoved);
             demotedMoved_ |= l.demoted;
+            if (l.swaying) {
+                if (static_cast<int>(link.level) == l.moving && swayed(link.loose)) continue;
+                // Turned, carried by another object of its chain, or gone too far: measured again.
+                l.swaying = false;
+                l.moving = kSeveral;
+            }
+            mark(link.loose, kMoved);
             // Each holder is looked at once a ray: another one of the chain to move is another object.
             l.moving = l.moving == kNone || l.moving == static_cast<int>(link.level)
                            ? static_cast<int>(link.level)
@@ -269,19 +295,69 @@ void RayIndex::anchor(Loose& l, Vec3 middle) {
     }
 }
 
-bool RayIndex::slid(uint32_t k) {
-    const Loose& l = loose_[k];
-    const GameObject& mover = *chain_[l.chain + l.moving];
-    const Pose& was = poses_[l.chain + l.moving];
-    Quat turn = mover.localRotation();
-    Vec3 size = mover.localScale();
-    if (std::memcmp(&turn, &was.turn, sizeof turn) != 0 || std::memcmp(&size, &was.scale, sizeof size) != 0)
-        return false;
+Vec3 RayIndex::slidMiddle(const Loose& l) const {
     // Only this one object of the chain has moved since the middle was put, and only along: the
     // objects below it, and the shape with them, have moved as far in the axes of the one above.
-    Vec3 along = mover.localPosition() - was.at;
+    const Pose& was = poses_[l.chain + l.moving];
+    Vec3 along = chain_[l.chain + l.moving]->localPosition() - was.at;
     if (!was.plain) along = was.aboveTurn * scale(was.aboveScale, along);
-    put(k, l.middle + along);
+    return l.middle + along;
+}
+
+bool RayIndex::slid(uint32_t k) {
+    Loose& l = loose_[k];
+    const GameObject& mover = *chain_[l.chain + l.moving];
+    const Pose& was = poses_[l.chain + l.moving];
+    if (!alongOnly(mover, was.turn, was.scale)) return false;
+    Vec3 at = mover.localPosition();
+    l.span = {{std::min(at.x, was.at.x), std::min(at.y, was.at.y), std::min(at.z, was.at.z)},
+              {std::max(at.x, was.at.x), std::max(at.y, was.at.y), std::max(at.z, was.at.z)}};
+    if (!sweep(k)) return false;
+    l.swaying = true;
+    l.exact = false;
+    l.measured = 0;
+    return true;
+}
+
+// Called for nearly every collider that moved: worth writing in place.
+inline bool RayIndex::swayed(uint32_t k) {
+    Loose& l = loose_[k];
+    uint32_t i = l.chain + static_cast<uint32_t>(l.moving);
+    const GameObject& mover = *chain_[i];
+    const Pose& was = poses_[i];
+    if (!alongOnly(mover, was.turn, was.scale)) return false;
+    Vec3 at = mover.localPosition();
+    const Bounds& s = l.span;
+    if ((s.lo.x <= at.x) & (at.x <= s.hi.x) & (s.lo.y <= at.y) & (at.y <= s.hi.y) & (s.lo.z <= at.z) &
+        (at.z <= s.hi.z))
+        return true;
+    growAhead(l.span.lo.x, l.span.hi.x, at.x);
+    growAhead(l.span.lo.y, l.span.hi.y, at.y);
+    growAhead(l.span.lo.z, l.span.hi.z, at.z);
+    return sweep(k);
+}
+
+bool RayIndex::sweep(uint32_t k) {
+    Loose& l = loose_[k];
+    const Pose& was = poses_[l.chain + l.moving];
+    Vec3 lo = l.span.lo - was.at, hi = l.span.hi - was.at;
+    Bounds middles;
+    if (was.plain) {
+        // Adding is rounded the same way for every number, so the middles of the span's places
+        // keep to its corners' order.
+        middles = {l.middle + lo, l.middle + hi};
+    } else {
+        // Turned into the axes above, the span lies within the ball about its turned middle, with
+        // room for the rounding of the turn.
+        Vec3 middle = l.middle + was.aboveTurn * scale(was.aboveScale, (lo + hi) * 0.5f);
+        float reach = maxAbs(was.aboveScale) * ((hi - lo) * 0.5f).length() + kMovedSlack +
+                      kMovedScale * (maxAbs(lo) + maxAbs(hi)) * maxAbs(was.aboveScale);
+        middles = {middle - Vec3::one() * reach, middle + Vec3::one() * reach};
+    }
+    Vec3 sides = middles.hi - middles.lo;
+    if (!(maxAbs(sides) <= kSwayReach * l.radius)) return false;
+    float room = l.base + kMovedScale * std::max(maxAbs(middles.lo), maxAbs(middles.hi));
+    culls_[k] = {middles.lo - Vec3::one() * room, middles.hi + Vec3::one() * room};
     return true;
 }
 
@@ -312,7 +388,24 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
 }
 
 void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment* ray) {
-    if (!loose_[k].exact) {
+    Loose& l = loose_[k];
+    if (l.swaying) {
+        // Measured where it now stands only for a ray that passes near it, its sway left as it is.
+        if (ray) {
+            Vec3 middle = slidMiddle(l);
+            if (!ray->near(middle, l.base + kMovedScale * maxAbs(middle))) return;
+        }
+        // Nothing else of its chain has moved since it began to sway.
+        uint64_t version = chain_[l.chain + static_cast<uint32_t>(l.moving)]->ownTransformVersion();
+        if (l.measured != version) {
+            scene.shapeOf(l.place, *scene.colliders()[l.place].get());
+            l.bounds = scene.cached(l.place).bounds;
+            l.measured = version;
+        }
+        if (l.bounds.overlaps(reach)) candidates_.push_back(l.place);
+        return;
+    }
+    if (!l.exact) {
         // A ray that passes by the ball of its reach cannot meet it: its shape is not worked out.
         if (ray && !ray->near(loose_[k].at, loose_[k].room)) return;
         refresh(scene, k, true);
@@ -334,6 +427,15 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
             Loose& l = loose_[k];
             const CachedShape& known = scene.cached(l.place);
             if (l.made != 0 && known.made == l.made) continue;
+            if (l.swaying) {
+                // Its sway holds wherever the shape was made within it, while its fields stay.
+                if (std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0) {
+                    l.made = known.made;
+                    continue;
+                }
+                l.swaying = false;
+                l.moving = kSeveral;
+            }
             // The step made its shape where it stands, nothing has moved since the last ray and
             // its fields are the same: what was measured then still holds, and so does its part in
             // its chain's slide.

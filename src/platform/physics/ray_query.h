@@ -9,7 +9,10 @@
 //
 // A moved collider is tried by its exact box where that is known, or else by the ball of its reach
 // about where the middle of its box now lies: slid along with the one object of its chain that has
-// moved since it was measured, or worked out from its object's placement. A short ray finds the
+// moved since it was measured, or worked out from its object's placement. One that keeps moving
+// along, to and fro (a sliding obstacle, a gate), is culled by one box around every place it has
+// been seen at, so its moves inside that box cost a look at where it is and nothing more; it is
+// measured where it stands only for a ray whose box meets that one. A short ray finds the
 // colliders for the box of every ray of its length from its origin, and the rays after it inside
 // that box take them while nothing moves or changes shape.
 #pragma once
@@ -91,6 +94,14 @@ private:
         float base = 0;
         int moving = kNone;
         bool demoted = false; // without a body
+        // Swaying: since the middle was put, that one object has only moved along, to places
+        // within `span` (its own positions, in the axes above it), and the cull box holds the ball
+        // of its reach about every middle the span gives. A move inside the span changes nothing.
+        bool swaying = false;
+        Bounds span{};
+        // While swaying: the mover's own transform version when `bounds` was last measured, 0 if
+        // it was not.
+        uint64_t measured = 0;
     };
     struct Segment {
         Vec3 origin, direction; // a unit direction
@@ -123,6 +134,14 @@ private:
     // Puts the ball where it has slid to when the one object of its chain that moved since its
     // middle was worked out has only moved along; false when that cannot be told so.
     bool slid(uint32_t k);
+    // Where the middle has slid to with the one object of its chain that moves.
+    Vec3 slidMiddle(const Loose& l) const;
+    // Keeps a swaying collider swaying after its mover moved again: false when the mover has turned
+    // or been scaled, or has gone too far from its span to grow it.
+    bool swayed(uint32_t k);
+    // Makes its cull box cover the ball about every middle its span gives; false, the box left as
+    // it was, when those middles lie too far apart.
+    bool sweep(uint32_t k);
     // Makes the loose collider a candidate when its own box meets the ray's.
     // A ray, when given, passes its ball by or not; without one, any ray in `reach` may be cast.
     void take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment* ray);
