@@ -11,6 +11,9 @@ namespace rt::content {
 namespace {
 
 constexpr std::size_t kWorkers = 2;
+// Starting a thread costs more than checking a few files: the scene folder's three are checked
+// faster by the caller alone than with help, the level scene's two dozen templates are not.
+constexpr std::size_t kFilesWorthThreads = 8;
 
 } // namespace
 #endif
@@ -27,9 +30,8 @@ void FileCheck::start(std::vector<std::string> paths, std::size_t maxBytes,
     results_.assign(paths_.size(), {});
     next_ = 0;
 #ifndef __EMSCRIPTEN__
-    // A file or two are not worth a thread (the level scene has some two dozen templates). Where no
-    // thread can be started, finish checks every file itself.
-    if (paths_.size() > kWorkers) {
+    // Where no thread can be started, finish checks every file itself.
+    if (paths_.size() >= kFilesWorthThreads) {
         try {
             for (std::size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { run(); });
         } catch (const std::system_error&) {}
