@@ -68,6 +68,7 @@ void RayIndex::clear() {
     nodes_.clear();
     items_.clear();
     boxes_.clear();
+    standing_.clear();
     made_.clear();
     loose_.clear();
     culls_.clear();
@@ -126,7 +127,7 @@ void RayIndex::build(PhysicsScene& scene) {
         if (c->attachedRigidbody() || moved) {
             loose_.push_back(Loose{i, &c->gameObject()});
             loose_.back().demoted = !c->attachedRigidbody();
-            culls_.emplace_back();
+            culls_.push(Bounds{});
             demoted_ += !c->attachedRigidbody();
             continue;
         }
@@ -148,7 +149,10 @@ void RayIndex::build(PhysicsScene& scene) {
     watchedAt_ = GameObject::watchedMoves();
     linkHolders();
     stillAt_ = GameObject::newestTransformVersion();
-    if (items_.size() < kWalkFrom) return;
+    if (items_.size() < kWalkFrom) {
+        for (const Bounds& b : boxes_) standing_.push(b);
+        return;
+    }
     nodes_.reserve(2 * items_.size());
     nodes_.resize(1);
     buildNode(0, 0, static_cast<uint32_t>(items_.size()));
@@ -254,7 +258,7 @@ inline void RayIndex::put(uint32_t k, Vec3 middle) {
     Loose& l = loose_[k];
     l.at = middle;
     l.room = l.base + kMovedScale * maxAbs(middle);
-    culls_[k] = {middle - Vec3::one() * l.room, middle + Vec3::one() * l.room};
+    culls_.set(k, {middle - Vec3::one() * l.room, middle + Vec3::one() * l.room});
     l.exact = false;
 }
 
@@ -264,7 +268,8 @@ void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
     if (reshape) scene.shapeOf(l.place, *scene.colliders()[l.place].get());
     const CachedShape& known = scene.cached(l.place);
     l.made = known.made;
-    l.bounds = culls_[k] = known.bounds;
+    l.bounds = known.bounds;
+    culls_.set(k, known.bounds);
     l.exact = true;
     l.scale = o.lossyScale();
     l.inputs = known.inputs;
@@ -357,7 +362,7 @@ bool RayIndex::sweep(uint32_t k) {
     Vec3 sides = middles.hi - middles.lo;
     if (!(maxAbs(sides) <= kSwayReach * l.radius)) return false;
     float room = l.base + kMovedScale * std::max(maxAbs(middles.lo), maxAbs(middles.hi));
-    culls_[k] = {middles.lo - Vec3::one() * room, middles.hi + Vec3::one() * room};
+    culls_.set(k, {middles.lo - Vec3::one() * room, middles.hi + Vec3::one() * room});
     return true;
 }
 
@@ -442,7 +447,8 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
             if (!stale_[k] && l.made != 0 && std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0 &&
                 known.placement == l.object->placementVersion()) {
                 l.made = known.made;
-                l.bounds = culls_[k] = known.bounds;
+                l.bounds = known.bounds;
+                culls_.set(k, known.bounds);
                 l.exact = true;
                 continue;
             }
@@ -456,18 +462,14 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
         follow(scene, k, why);
     }
     moved_.clear();
-    // Taking one changes its box but never how many there are.
-    const Bounds* culls = culls_.data();
-    for (uint32_t k = 0, n = static_cast<uint32_t>(culls_.size()); k < n; ++k)
-        if (meets(culls[k], reach)) take(scene, k, reach, ray);
+    culls_.meeting(reach, [&](uint32_t k) { take(scene, k, reach, ray); });
     shapesAt_ = scene.nextShape();
-    const Bounds* boxes = boxes_.data();
     if (nodes_.empty()) {
-        for (uint32_t k = 0, n = static_cast<uint32_t>(items_.size()); k < n; ++k)
-            if (meets(boxes[k], reach)) candidates_.push_back(items_[k]);
+        standing_.meeting(reach, [&](uint32_t k) { candidates_.push_back(items_[k]); });
         std::sort(candidates_.begin(), candidates_.end());
         return;
     }
+    const Bounds* boxes = boxes_.data();
     // The tree is split in halves, so a walk holds fewer nodes than kMaxDepth at once.
     uint32_t stack[kMaxDepth];
     uint32_t depth = 1;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/box_rows.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/shape.h"
 
@@ -152,6 +153,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<uint32_t> items_; // places in the scene's colliders, leaf by leaf
     std::vector<Bounds> boxes_;   // the items' ray bounds as built, parallel to items_
+    BoxRows standing_;            // the same, read in turn where the tree is not built
     std::vector<uint64_t> made_;  // when each standing collider's shape was made, by its place
     std::vector<Holder> holders_; // every object a standing collider's placement hangs on
     uint64_t membership_ = ~uint64_t{0};
@@ -163,7 +165,7 @@ private:
     std::vector<Loose> loose_;
     // What a ray's box is tried against, parallel to loose_: kept apart so that a ray while nothing
     // moves reads only these.
-    std::vector<Bounds> culls_;
+    BoxRows culls_;
     std::vector<Holder> looseHolders_; // each object once, however many loose colliders hang on it
     std::vector<Link> links_;          // holder by holder
     std::vector<const GameObject*> chain_;
