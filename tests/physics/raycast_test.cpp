@@ -139,6 +139,12 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
         mover.setPosition({0, 0, -10});
         collider.center = {6, 0, 0};
     }
+    // A long bar lying above the path, turned about its middle to stand across it: the box it was
+    // measured in, carried to where its middle is, would still lie above the path.
+    if (what == "BodyLongTurnedAcrossThePath") {
+        mover.setPosition({0, 3, -10});
+        collider.size = {10, 0.2f, 0.2f};
+    }
     if (what.rfind("Body", 0) == 0 || what == "TurnedIntoThePath")
         w().addComponent<rt::Rigidbody>(mover).useGravity = false;
     // Carried upwards by the step between the rays, then put by code where it is met.
@@ -160,6 +166,7 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
     if (what == "HolderMovedIntoThePath") holder.setPosition({-6, 0, 0});
     if (what == "BodyFarFromItsObjectMovedIntoThePath") mover.setPosition({20, 0, -10});
     if (what == "BodyTurnedAboutItsObjectIntoThePath") mover.setLocalEulerAngles({0, 90, 0});
+    if (what == "BodyLongTurnedAcrossThePath") mover.setLocalEulerAngles({0, 0, 90});
     // The holder swings the body round onto the path: it has not only moved along.
     if (what == "BodyOnAHolderTurnedIntoThePath") holder.setLocalEulerAngles({0, 90, 0});
     // Moved along the holder's own axes, which run across the world's.
@@ -209,25 +216,22 @@ TEST_P(RayPaths, WhatMovesIntoThePathIsMet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RayPaths,
-                         ::testing::Values(PathCase{"MovedIntoThePath", "Mover"},
-                                           PathCase{"HolderMovedIntoThePath", "Mover"},
-                                           PathCase{"BodyMovedIntoThePath", "Mover"},
-                                           PathCase{"BodyCarriedThenMovedIntoThePath", "Mover"},
-                                           PathCase{"BodyMovedBesideThePathsCorner", "Far"},
-                                           PathCase{"BodyMovedOntoThePathsCorner", "Mover"},
-                                           PathCase{"BodyMovedFarBesideThePathsCorner", "Far"},
-                                           PathCase{"TurnedIntoThePath", "Mover"},
-                                           PathCase{"BodyFarFromItsObjectMovedIntoThePath", "Mover"},
-                                           PathCase{"BodyTurnedAboutItsObjectIntoThePath", "Mover"},
-                                           PathCase{"BodyOnAHolderTurnedIntoThePath", "Mover"},
-                                           PathCase{"BodyInATurnedHoldersAxesMovedIntoThePath", "Mover"},
-                                           PathCase{"BodyOnAHolderMovedThenMovedItself", "Mover"},
-                                           PathCase{"BodyGrownThenMovedIntoThePath", "Mover"},
-                                           PathCase{"Removed", ""}, PathCase{"AddedInThePath", "Added"},
-                                           PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},
-                                           PathCase{"MovedEveryFrame", "Mover"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RayPaths,
+    ::testing::Values(
+        PathCase{"MovedIntoThePath", "Mover"}, PathCase{"HolderMovedIntoThePath", "Mover"},
+        PathCase{"BodyMovedIntoThePath", "Mover"}, PathCase{"BodyCarriedThenMovedIntoThePath", "Mover"},
+        PathCase{"BodyMovedBesideThePathsCorner", "Far"}, PathCase{"BodyMovedOntoThePathsCorner", "Mover"},
+        PathCase{"BodyMovedFarBesideThePathsCorner", "Far"}, PathCase{"TurnedIntoThePath", "Mover"},
+        PathCase{"BodyFarFromItsObjectMovedIntoThePath", "Mover"},
+        PathCase{"BodyTurnedAboutItsObjectIntoThePath", "Mover"},
+        PathCase{"BodyLongTurnedAcrossThePath", "Mover"}, PathCase{"BodyOnAHolderTurnedIntoThePath", "Mover"},
+        PathCase{"BodyInATurnedHoldersAxesMovedIntoThePath", "Mover"},
+        PathCase{"BodyOnAHolderMovedThenMovedItself", "Mover"},
+        PathCase{"BodyGrownThenMovedIntoThePath", "Mover"}, PathCase{"Removed", ""},
+        PathCase{"AddedInThePath", "Added"}, PathCase{"GrownIntoThePathSeenAfterAStep", "Mover"},
+        PathCase{"MovedEveryFrame", "Mover"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An obstacle that code slides to and fro settles in one box that rays far from it skip; whatever
 // it then does, each ray meets it where it stands: back on the path, just beside it, swung round,

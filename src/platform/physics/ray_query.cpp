@@ -257,8 +257,10 @@ bool RayIndex::Segment::near(Vec3 at, float room) const {
 inline void RayIndex::put(uint32_t k, Vec3 middle) {
     Loose& l = loose_[k];
     l.at = middle;
-    l.room = l.base + kMovedScale * maxAbs(middle);
-    culls_.set(k, {middle - Vec3::one() * l.room, middle + Vec3::one() * l.room});
+    float spare = kMovedScale * maxAbs(middle);
+    l.room = l.base + spare;
+    Vec3 extent = l.extent + Vec3::one() * (l.spare + spare);
+    culls_.set(k, {middle - extent, middle + extent});
     l.exact = false;
 }
 
@@ -276,13 +278,16 @@ void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
     l.turn = o.rotation();
     Vec3 middle = (known.box.lo + known.box.hi) * 0.5f;
     l.offset = middle - o.position();
-    l.radius = ((known.box.hi - known.box.lo) * 0.5f).length();
+    l.sides = (known.box.hi - known.box.lo) * 0.5f;
+    l.extent = l.sides;
+    l.radius = l.sides.length();
     anchor(l, middle);
 }
 
 void RayIndex::anchor(Loose& l, Vec3 middle) {
     l.middle = middle;
-    l.base = l.radius + kMovedSlack + kMovedScale * (maxAbs(middle) + maxAbs(l.offset) + l.radius);
+    l.spare = kMovedSlack + kMovedScale * (maxAbs(middle) + maxAbs(l.offset) + l.radius);
+    l.base = l.radius + l.spare;
     l.moving = kNone;
     // The chain's world placements were all worked out for the object's own.
     uint32_t end = l.chain + l.chainSize;
@@ -361,8 +366,9 @@ bool RayIndex::sweep(uint32_t k) {
     }
     Vec3 sides = middles.hi - middles.lo;
     if (!(maxAbs(sides) <= kSwayReach * l.radius)) return false;
-    float room = l.base + kMovedScale * std::max(maxAbs(middles.lo), maxAbs(middles.hi));
-    culls_.set(k, {middles.lo - Vec3::one() * room, middles.hi + Vec3::one() * room});
+    Vec3 extent =
+        l.extent + Vec3::one() * (l.spare + kMovedScale * std::max(maxAbs(middles.lo), maxAbs(middles.hi)));
+    culls_.set(k, {middles.lo - extent, middles.hi + extent});
     return true;
 }
 
@@ -386,7 +392,9 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
     // it): the middle of its box then has moved and turned with it, and the shape is still within
     // half the box's diagonal of it, with room for the rounding of its shape and of its box's padding.
     Quat turn = o.rotation();
-    Vec3 offset = same(turn, l.turn) ? l.offset : turn * (l.turn.conjugate() * l.offset);
+    bool turned = !same(turn, l.turn);
+    Vec3 offset = turned ? turn * (l.turn.conjugate() * l.offset) : l.offset;
+    l.extent = turned ? Vec3::one() * l.radius : l.sides;
     Vec3 middle = o.position() + offset;
     anchor(l, middle);
     put(k, middle);
@@ -396,10 +404,11 @@ void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const 
     Loose& l = loose_[k];
     if (l.swaying) {
         // Measured where it now stands only for a ray that passes near it, its sway left as it is.
-        if (ray) {
-            Vec3 middle = slidMiddle(l);
-            if (!ray->near(middle, l.base + kMovedScale * maxAbs(middle))) return;
-        }
+        Vec3 middle = slidMiddle(l);
+        float spare = kMovedScale * maxAbs(middle);
+        Vec3 extent = l.extent + Vec3::one() * (l.spare + spare);
+        if (!reach.overlaps({middle - extent, middle + extent})) return;
+        if (ray && !ray->near(middle, l.base + spare)) return;
         // Nothing else of its chain has moved since it began to sway.
         uint64_t version = chain_[l.chain + static_cast<uint32_t>(l.moving)]->ownTransformVersion();
         if (l.measured != version) {

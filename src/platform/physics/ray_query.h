@@ -7,14 +7,14 @@
 // removed, when an object carrying one of its colliders (or a parent of one) moves, and after a step
 // that changed one's own fields.
 //
-// A moved collider is tried by its exact box where that is known, or else by the ball of its reach
-// about where the middle of its box now lies: slid along with the one object of its chain that has
-// moved since it was measured, or worked out from its object's placement. One that keeps moving
-// along, to and fro (a sliding obstacle, a gate), is culled by one box around every place it has
-// been seen at, so its moves inside that box cost a look at where it is and nothing more; it is
-// measured where it stands only for a ray whose box meets that one. A short ray finds the
-// colliders for the box of every ray of its length from its origin, and the rays after it inside
-// that box take them while nothing moves or changes shape.
+// A moved collider is tried by its exact box where that is known, or else by that box carried to
+// where its middle now lies (by the ball of its reach about the middle once it has turned): slid
+// along with the one object of its chain that has moved since it was measured, or worked out from
+// its object's placement. One that keeps moving along, to and fro (a sliding obstacle, a gate), is
+// culled by one box around every place it has been seen at, so its moves inside that box cost a
+// look at where it is and nothing more; it is measured where it stands only for a ray whose box
+// meets that one. A short ray finds the colliders for the box of every ray of its length from its
+// origin, and the rays after it inside that box take them while nothing moves or changes shape.
 #pragma once
 
 #include <cstdint>
@@ -79,11 +79,14 @@ private:
         // position while the object is turned by `turn`: at this scale and with these fields the
         // shape stays within that reach of the middle however the object moves and turns.
         float radius = 0;
+        // Half the sides of that box: while the shape keeps the turn it had then, it stays within
+        // them about the middle. `extent` is them while it does, else the reach on every side.
+        Vec3 sides{}, extent{};
         Vec3 offset{};
         Quat turn{};
         Vec3 scale{};
         Collider::ShapeInputs inputs{};
-        // Whether its entry in culls_ is `bounds`, or a box around the ball of its reach about `at`,
+        // Whether its entry in culls_ is `bounds`, or the box of its extent about `at`,
         // where that middle now lies.
         bool exact = false;
         Vec3 at{};
@@ -93,6 +96,7 @@ private:
         // object that has moved since: kNone, or kSeveral when more than one has.
         Vec3 middle{};
         float base = 0;
+        float spare = 0; // the room for rounding in `base`
         int moving = kNone;
         bool demoted = false; // without a body
         // Swaying: since the middle was put, that one object has only moved along, to places
