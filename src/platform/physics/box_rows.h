@@ -3,6 +3,7 @@
 // against every moving collider's and, in a small scene, every standing one's.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -38,19 +39,24 @@ public:
         r.hiz[lane] = b.hi.z;
     }
     // Calls `met(i)` for every box that `box` meets (as Bounds::overlaps tells), in order. The boxes
-    // of a row are tried before any of them is handed on, so a call may change the box it is given.
+    // of a row are tried before any of them is handed on, so a call may change the box it is given,
+    // though never how many there are.
     template <class F> void meeting(const Bounds& box, F&& met) const {
         Float4 lox = all(box.lo.x), loy = all(box.lo.y), loz = all(box.lo.z);
         Float4 hix = all(box.hi.x), hiy = all(box.hi.y), hiz = all(box.hi.z);
-        for (size_t row = 0; row < rows_.size(); ++row) {
-            const Row& r = rows_[row];
+        const Row* rows = rows_.data();
+        for (size_t row = 0, n = rows_.size(); row < n; ++row) {
+            const Row& r = rows[row];
             Mask4 meets = (r.lox <= hix) & (r.hix >= lox) & (r.loy <= hiy) & (r.hiy >= loy) & (r.loz <= hiz) &
                           (r.hiz >= loz);
             uint64_t halves[2];
             std::memcpy(halves, &meets, sizeof halves);
             if ((halves[0] | halves[1]) == 0) continue;
-            for (int lane = 0; lane < 4; ++lane)
-                if (meets[lane]) met(static_cast<uint32_t>(4 * row + lane));
+            // One bit a lane, from the lowest bit of each lane's all-ones or zeros.
+            uint64_t lanes =
+                (halves[0] & 1) | (halves[0] >> 31 & 2) | (halves[1] & 1) << 2 | (halves[1] >> 29 & 8);
+            for (; lanes != 0; lanes &= lanes - 1)
+                met(static_cast<uint32_t>(4 * row + std::countr_zero(lanes)));
         }
     }
 
