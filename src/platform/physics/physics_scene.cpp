@@ -7,20 +7,6 @@
 #include "platform/core/object.h"
 
 namespace rt {
-namespace {
-
-constexpr float kRayCullPad = 0.01f;
-constexpr float kRayCullScale = 1e-4f;
-
-} // namespace
-
-Bounds paddedForRays(Bounds b) {
-    float lo = maxAbs(b.lo), hi = maxAbs(b.hi);
-    float extent = lo < hi ? hi : lo;
-    Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
-    return {b.lo - pad, b.hi + pad};
-}
-
 void PhysicsScene::add(Collider& collider) {
     if (!scanned_) return;
     if (collider.order_.value == 0) collider.order_.value = nextOrder_++;
@@ -70,6 +56,7 @@ const Shape& PhysicsScene::shapeOf(size_t i, const Collider& c) {
                       std::memcmp(&shape.rotation, &k.shape.rotation, sizeof shape.rotation) != 0;
         k.shape = shape;
         k.made = nextShape_++;
+        standingMade_ += k.standing;
         Bounds b;
         if (shape.kind == Shape::Box) {
             if (turned) k.axes = boxAxes(shape);

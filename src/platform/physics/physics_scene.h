@@ -32,16 +32,24 @@ inline float maxAbs(Vec3 v) {
 
 // `box` grown by more than rounding could account for at its distance from the origin: rays skip
 // colliders whose padded box their own padded box misses.
-Bounds paddedForRays(Bounds box);
+inline Bounds paddedForRays(Bounds box) {
+    constexpr float kRayCullPad = 0.01f;
+    constexpr float kRayCullScale = 1e-4f;
+    float lo = maxAbs(box.lo), hi = maxAbs(box.hi);
+    float extent = lo < hi ? hi : lo;
+    Vec3 pad = Vec3::one() * (kRayCullPad + kRayCullScale * extent);
+    return {box.lo - pad, box.hi + pad};
+}
 
 struct CachedShape {
     uint64_t placement = 0; // the object's placement version it was made from; 0 before it is made
     Collider::ShapeInputs inputs{};
     Shape shape;
-    BoxAxes axes{};    // a box's
-    uint64_t made = 0; // when the shape last changed
-    Bounds box{};      // just around the shape
-    Bounds bounds{};   // a little larger than the shape, for culling rays
+    BoxAxes axes{};        // a box's
+    uint64_t made = 0;     // when the shape last changed
+    bool standing = false; // kept by the rays as standing still
+    Bounds box{};          // just around the shape
+    Bounds bounds{};       // a little larger than the shape, for culling rays
 };
 
 class PhysicsScene {
@@ -65,6 +73,10 @@ public:
     const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
     // Every shape made from now on is stamped this or later.
     uint64_t nextShape() const { return nextShape_; }
+    // Whether the rays keep colliders()[i] as standing still: a new shape made for one that they do
+    // is counted.
+    void keepStanding(size_t i, bool standing) { shapes_[i].standing = standing; }
+    uint64_t standingShapesMade() const { return standingMade_; }
     const std::vector<Ref<Rigidbody>>& bodies() const { return bodies_; }
     void clear();
 
@@ -78,6 +90,7 @@ private:
     uint64_t membership_ = 0;
     uint64_t nextOrder_ = 1;
     uint64_t nextShape_ = 1;
+    uint64_t standingMade_ = 0;
 };
 
 } // namespace rt

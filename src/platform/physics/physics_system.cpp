@@ -183,8 +183,4 @@ PhysicsSystem::StepCounts PhysicsSystem::lastStepCounts() const {
     return counts;
 }
 
-bool PhysicsSystem::raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
-    return rays_.cast(scene_, world, origin, direction, maxDistance, hit);
-}
-
 } // namespace rt

@@ -32,7 +32,9 @@ public:
     void add(Collider& collider) { scene_.add(collider); }
     void add(Rigidbody& body) { scene_.add(body); }
 
-    bool raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit);
+    bool raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
+        return rays_.cast(scene_, world, origin, direction, maxDistance, hit);
+    }
 
     // What the last step gave the solver, for measuring: contact manifolds between solids and their
     // points.

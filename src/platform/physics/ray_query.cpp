@@ -98,8 +98,7 @@ bool RayIndex::current(const PhysicsScene& scene) {
             demotedMoved_ = false;
             stepsSinceBuild_ = 0;
         }
-        for (uint32_t item : items_)
-            if (scene.cached(item).made != made_[item]) return false;
+        if (scene.standingShapesMade() != standingMade_) return false;
     }
     uint64_t newest = GameObject::newestTransformVersion();
     if (stillAt_ == newest) return true;
@@ -125,6 +124,7 @@ void RayIndex::build(PhysicsScene& scene) {
         const CachedShape& known = scene.cached(i);
         bool moved = known.made != 0 && known.placement != c->gameObject().placementVersion();
         if (c->attachedRigidbody() || moved) {
+            scene.keepStanding(i, false);
             loose_.push_back(Loose{i, &c->gameObject()});
             loose_.back().demoted = !c->attachedRigidbody();
             culls_.push(Bounds{});
@@ -132,6 +132,7 @@ void RayIndex::build(PhysicsScene& scene) {
             continue;
         }
         scene.shapeOf(i, *c);
+        scene.keepStanding(i, true);
         items_.push_back(i);
         boxes_.push_back(scene.cached(i).bounds);
         made_[i] = scene.cached(i).made;
@@ -147,6 +148,7 @@ void RayIndex::build(PhysicsScene& scene) {
         h.object->watchTransform();
     }
     watchedAt_ = GameObject::watchedMoves();
+    standingMade_ = scene.standingShapesMade();
     linkHolders();
     stillAt_ = GameObject::newestTransformVersion();
     if (items_.size() < kWalkFrom) {

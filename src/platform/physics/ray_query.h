@@ -162,8 +162,9 @@ private:
     std::vector<Holder> holders_; // every object a standing collider's placement hangs on
     uint64_t membership_ = ~uint64_t{0};
     uint64_t attachments_ = 0;
-    uint64_t stillAt_ = 0;   // the newest transform version when the holders were last found unmoved
-    uint64_t watchedAt_ = 0; // the count of watched objects' moves then
+    uint64_t standingMade_ = 0; // the scene's count of new shapes of the standing colliders then
+    uint64_t stillAt_ = 0;      // the newest transform version when the holders were last found unmoved
+    uint64_t watchedAt_ = 0;    // the count of watched objects' moves then
     bool stepped_ = false;
 
     std::vector<Loose> loose_;
