@@ -99,6 +99,7 @@ TEST(Json, ReadsLikeNlohmann) {
         "3.4028235e38", "1e39", "1e-400", "18446744073709551615", "18446744073709551616",
         "9223372036854775807", "-9223372036854775808", "-9223372036854775809", R"("text")", R"("")", "[]",
         "{}", "[1, [2, [3]]]", R"({"b": 1, "a": {"d": [true, null], "c": "x"}})",
+        R"([{}, [], {"a": [{"b": {}}, []], "c": 1}])", R"({"z": [[], {}], "k": {"y": [{}], "x": [{}]}})",
         // Repeated keys keep the last value, in key order.
         R"({"k": 1, "j": 0, "k": 2})", R"({"k": 1, "k": {"x": 1}, "k": [3]})",
         R"({"k": {"x": 1}, "k": {"y": 2}})", R"({"a": {"x": 1, "x": {"d": 2}}, "k": {"x": [4]}})",
@@ -111,7 +112,10 @@ TEST(Json, ReadsLikeNlohmann) {
         "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"a\tb\"", "\"\x01\"",
         "\"\xFF\"", "\"\xC0\x80\"", "\"\xC3\"", "\"\xE0\x80\x80\"", "\"\xED\xA0\x80\"",
         "\"\xF4\x90\x80\x80\"", "\"\xF5\x80\x80\x80\"", "\xEF\xBB{}", "[1] 2", "{} x", "/* c */ {}",
-        "// c\n{}", "[1]\x01"};
+        "// c\n{}", "[1]\x01",
+        // Lists closed by the other bracket, left open, or ended by a comma, inside one another.
+        "[1}", R"({"a": 1])", R"([{"a": 1]])", R"({"a": [1, {"b": 2]}})", R"({"k": [{"x": 1}})", "[[]",
+        R"({"a": {})", "[{},]", R"({"a": [],})", R"({"z": [[], {]})"};
     for (const char* text : cases) expectSameAsNlohmann(text, text);
     expectSameAsNlohmann(std::string("[1]\0", 4), "a NUL after the value");
     expectSameAsNlohmann(std::string("\"a\0b\"", 5), "a NUL inside a string");

@@ -95,7 +95,7 @@ public:
     bool member(const std::string_view* key, const std::string_view* last, Json& out) {
         space();
         if (key != last && more() && *at_ == '{') {
-            if (!skipObject(1, key, last, &out)) return false;
+            if (!skipObject(1, key, last, out)) return false;
         } else if (!skip(0)) {
             return false;
         }
@@ -159,25 +159,52 @@ private:
         return true;
     }
 
-    // The checks of `value`, with nothing kept.
+    // The checks of `value`, with nothing kept: one loop over the text, the lists it is inside kept
+    // as their closing brackets, as calls into a reader for each value cost more than the checks
+    // themselves.
     bool skip(int depth) {
-        space();
-        if (!more()) return false;
-        switch (*at_) {
-        case '{':
-            return skipObject(depth + 1);
-        case '[':
-            return skipArray(depth + 1);
-        case '"':
-            return string(nullptr);
-        case 't':
-            return word("true");
-        case 'f':
-            return word("false");
-        case 'n':
-            return word("null");
-        default:
-            return skipNumber();
+        char closers[kMaxNesting];
+        int open = 0;
+        for (;;) {
+            space();
+            if (!more()) return false;
+            const char c = *at_;
+            if (c == '{' || c == '[') {
+                if (depth + open + 1 > kMaxNesting) return false;
+                ++at_;
+                space();
+                const char close = c == '{' ? '}' : ']';
+                if (more() && *at_ == close) {
+                    ++at_;
+                } else {
+                    closers[open++] = close;
+                    if (close == '}' && !key(nullptr)) return false;
+                    continue;
+                }
+            } else if (c == '"') {
+                if (!string(nullptr)) return false;
+            } else if (c == 't') {
+                if (!word("true")) return false;
+            } else if (c == 'f') {
+                if (!word("false")) return false;
+            } else if (c == 'n') {
+                if (!word("null")) return false;
+            } else if (!skipNumber()) {
+                return false;
+            }
+            // After a value: the lists it ends are closed, up to one that goes on past a comma.
+            for (;;) {
+                if (open == 0) return true;
+                space();
+                if (!more()) return false;
+                const char next = *at_++;
+                if (next == closers[open - 1]) {
+                    --open;
+                    continue;
+                }
+                if (next != ',' || (closers[open - 1] == '}' && !key(nullptr))) return false;
+                break;
+            }
         }
     }
 
@@ -199,33 +226,20 @@ private:
         return true;
     }
 
-    bool skipArray(int depth) {
-        if (depth > kMaxNesting) return false;
-        ++at_;
-        space();
-        if (more() && *at_ == ']') return ++at_, true;
-        for (bool bad = false;;) {
-            if (!skip(depth)) return false;
-            if (closes(']', bad)) return !bad;
-        }
-    }
-
-    // Skips an object, except that, when `found` is given, the member at the key path [want, last)
-    // is built into it.
-    bool skipObject(int depth, const std::string_view* want = nullptr, const std::string_view* last = nullptr,
-                    Json* found = nullptr) {
+    // Checks an object, building the member at the key path [want, last) into `found`.
+    bool skipObject(int depth, const std::string_view* want, const std::string_view* last, Json& found) {
         if (depth > kMaxNesting) return false;
         ++at_;
         space();
         if (more() && *at_ == '}') return ++at_, true;
         for (bool bad = false;;) {
             scratch_.clear();
-            if (!key(found ? &scratch_ : nullptr)) return false;
-            if (found && scratch_ == *want) {
+            if (!key(&scratch_)) return false;
+            if (scratch_ == *want) {
                 // A later repeat of the key replaces what an earlier one gave.
-                *found = Json();
+                found = Json();
                 if (want + 1 == last) {
-                    if (!value(*found, depth)) return false;
+                    if (!value(found, depth)) return false;
                 } else {
                     space();
                     if (more() && *at_ == '{') {
