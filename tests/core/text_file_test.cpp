@@ -39,6 +39,22 @@ TEST(TextFile, ReadsWholeFilesAndRefusesWhatItCannotRead) {
     }
 }
 
+// A reader going through files one after another keeps one text: each read holds that file alone.
+TEST(TextFile, ReadsFileAfterFileIntoOneText) {
+    const rt::test::TempDir dir;
+    const std::pair<std::string, std::string> files[] = {{"long", std::string(20000, 'l')},
+                                                         {"short", "short"},
+                                                         {"long", std::string(20000, 'l')},
+                                                         {"empty", ""},
+                                                         {"short", "short"}};
+    for (const auto& [name, bytes] : files) write(dir.file(name), bytes);
+    std::string text;
+    for (const auto& [name, bytes] : files) {
+        ASSERT_TRUE(rt::readTextFile(dir.file(name), 1 << 20, text)) << name;
+        EXPECT_EQ(text, bytes) << name;
+    }
+}
+
 TEST(TextFile, AppendsLinesAndReportsAFileItCannotWrite) {
     const rt::test::TempDir dir;
     ASSERT_TRUE(rt::appendLine(dir.file("log"), "one"));

@@ -1,6 +1,9 @@
 #include "platform/core/text_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,32 +20,60 @@ struct CloseFile {
 struct CloseDir {
     void operator()(DIR* d) const { closedir(d); }
 };
+struct ClosingFd {
+    int fd;
+    ~ClosingFd() { close(fd); }
+};
+
+// Appends what is left of `fd` to `text` in pieces (a pipe, or a file that grew since its length was
+// taken); false when it passes `maxBytes` or a read fails.
+bool readPieces(int fd, std::size_t maxBytes, std::string& text) {
+    char piece[16384];
+    for (;;) {
+        const ssize_t got = read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (text.size() + static_cast<std::size_t>(got) > maxBytes) return false;
+        text.append(piece, static_cast<std::size_t>(got));
+    }
+}
+
 } // namespace
 
 bool readTextFile(const std::string& path, std::size_t maxBytes, std::string& text) {
-    std::unique_ptr<std::FILE, CloseFile> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    // Read straight into the text, the whole file in one piece when its size is known (one byte more
-    // shows the end); in pieces when it is not (a pipe) or the file grows meanwhile.
-    std::size_t piece = 16384;
-    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(f.get());
-        if (size > 0 && static_cast<unsigned long>(size) > maxBytes) return false;
-        if (size > 0) piece = static_cast<std::size_t>(size) + 1;
-        std::rewind(f.get());
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ClosingFd closing{fd};
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode) || info.st_size <= 0) {
+        std::string pieces;
+        if (!readPieces(fd, maxBytes, pieces)) return false;
+        text = std::move(pieces);
+        return true;
     }
-    std::string read;
-    for (;;) {
-        const std::size_t had = read.size();
-        read.resize(had + piece);
-        const std::size_t got = std::fread(read.data() + had, 1, piece, f.get());
-        read.resize(had + got);
-        if (read.size() > maxBytes) return false;
-        if (got < piece) break;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > maxBytes) return false;
+    // Straight into `text`, whose room a caller reading file after file keeps; one byte more shows
+    // the end, or that the file grew meanwhile.
+    text.resize(size + 1);
+    std::size_t have = 0;
+    while (have < size + 1) {
+        const ssize_t got = read(fd, text.data() + have, size + 1 - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            text.clear();
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
     }
-    // A folder opens on some systems and fails only when read.
-    if (std::ferror(f.get())) return false;
-    text = std::move(read);
+    text.resize(have);
+    if (have > size && (have > maxBytes || !readPieces(fd, maxBytes, text))) {
+        text.clear();
+        return false;
+    }
     return true;
 }
 
