@@ -2,13 +2,22 @@
 // phone's profile, 390 x 844 CSS pixels at 3 device pixels each (a 1170 x 2532 canvas): the game's
 // frames during a run and during a throw against a page that only clears a canvas of the same size
 // and kind each frame. The browser is let run frames as fast as it can, so the time between frames
-// is what one costs, and the share of it spent in the page's script (the game's steps and its drawing
-// calls) is timed apart. Each is measured three times over and the fastest kept, as a busy machine
-// slows any of them at any moment. Also counted per frame: game steps, WebGL calls, uniform location look-ups,
-// uniform sets and buffer uploads. Run after scripts/build-web:
+// is what one costs. Also counted per frame: game steps, WebGL calls (and the busiest by name),
+// uniform location look-ups, uniform sets and buffer uploads, and the share of the frame spent in the
+// page's script (the game's steps and its drawing calls). Run after scripts/build-web:
 //   node web/measure-frame.mjs [BUILD_DIR] [SECONDS] [DENSITY]
 // DENSITY (device pixels to a CSS pixel, 3 unless given) compares other screens.
+//
+// The page's WebGL calls only queue work: SwiftShader draws it later on threads of its own, and the
+// page can run seconds of frames ahead of the pictures being drawn (the queue is emptied when the
+// browser's compositor reads its output back). Counting frames over a plain stretch of time measured
+// how fast frames were queued, or how long the page waited for an earlier stretch's backlog. So each
+// window starts and ends with a 1-pixel read of the canvas, which returns only once every frame before
+// it has been drawn: the window holds exactly the frames it counts, drawn in full. A window whose page
+// stood still for most of it (one gap between frames longer than half the window: the machine was
+// busy elsewhere, or the browser was waiting out something else) says so and is measured again.
 import { execFileSync } from 'node:child_process';
+import { loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './serve.mjs';
 
@@ -18,10 +27,11 @@ const seconds = Number(process.argv[3] || 3);
 const density = Number(process.argv[4] || 3); // device pixels to a CSS pixel
 const { chromium } = await import(`${here}node_modules/playwright-core/index.mjs`);
 
-// Installed before any page script: counts the WebGL calls of interest and times each animation
-// frame's callbacks, so a frame's own script time can be told from the rest of its cost.
+// Installed before any page script: counts the WebGL calls, times each animation frame's callbacks,
+// so a frame's own script time can be told from the rest of its cost, and reads a pixel back after
+// the frame that window.__measure.drain names.
 function instrument() {
-  const counts = { lookups: 0, uniforms: 0, uploads: 0, calls: 0, frames: 0, script: 0 };
+  const counts = { lookups: 0, uniforms: 0, uploads: 0, calls: 0, frames: 0, script: 0, longest: 0, byName: {} };
   window.__measure = counts;
   const proto = WebGL2RenderingContext.prototype;
   const count = (name, key) => {
@@ -31,20 +41,39 @@ function instrument() {
       return original.apply(this, args);
     };
   };
-  for (const name of Object.getOwnPropertyNames(proto))
-    if (typeof Object.getOwnPropertyDescriptor(proto, name).value === 'function') count(name, 'calls');
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    if (typeof Object.getOwnPropertyDescriptor(proto, name).value !== 'function') continue;
+    const original = proto[name];
+    proto[name] = function (...args) {
+      ++counts.calls;
+      counts.byName[name] = (counts.byName[name] || 0) + 1;
+      return original.apply(this, args);
+    };
+  }
   count('getUniformLocation', 'lookups');
   for (const name of Object.getOwnPropertyNames(proto))
     if (/^uniform(\d|Matrix)/.test(name)) count(name, 'uniforms');
   count('bufferData', 'uploads');
   count('bufferSubData', 'uploads');
   const raf = window.requestAnimationFrame.bind(window);
+  let last = 0;
   window.requestAnimationFrame = (callback) =>
     raf((now) => {
       const start = performance.now();
+      if (last) counts.longest = Math.max(counts.longest, start - last);
+      last = start;
       callback(now);
       counts.script += performance.now() - start;
       ++counts.frames;
+      if (!counts.drain) return;
+      // Not counted as the page's own: it is the measurement's.
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+      const drained = counts.drain;
+      counts.drain = null;
+      last = performance.now();
+      drained({ ...counts, byName: { ...counts.byName }, at: last });
+      counts.longest = 0;
     });
 }
 
@@ -85,29 +114,49 @@ const finger = (type, x, y) =>
   touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 180000, polling: 100 });
 
-// The mean time between frames and the counts per frame over the coming `seconds`.
+// The mean time between frames and the counts per frame over the coming `seconds`, between two
+// drained frames.
 const measure = async () => {
-  const now = () => ({ ...window.__measure, at: performance.now(),
-    steps: window.runtoss && window.runtoss.steps ? window.runtoss.steps() : 0 });
+  const now = async () => {
+    const c = await new Promise((done) => { window.__measure.drain = done; });
+    return { ...c, steps: window.runtoss && window.runtoss.steps ? window.runtoss.steps() : 0 };
+  };
   const before = await page.evaluate(now);
   await page.waitForTimeout(seconds * 1000);
   const after = await page.evaluate(now);
   const frames = after.frames - before.frames;
   const per = (key) => (after[key] - before[key]) / frames;
-  return { frames, frame: (after.at - before.at) / frames, script: per('script'), lookups: per('lookups'),
-    uniforms: per('uniforms'), uploads: per('uploads'), calls: per('calls'), steps: per('steps') };
+  const busiest = Object.keys(after.byName)
+    .map((name) => [name, (after.byName[name] - (before.byName[name] || 0)) / frames])
+    .filter(([, n]) => n >= 0.5).sort((a, b) => b[1] - a[1]).slice(0, 8)
+    .map(([name, n]) => `${name} ${n.toFixed(0)}`).join(', ');
+  const length = after.at - before.at;
+  return { frames, frame: length / frames, script: per('script'), lookups: per('lookups'),
+    uniforms: per('uniforms'), uploads: per('uploads'), calls: per('calls'), steps: per('steps'), busiest,
+    stalled: after.longest > length / 2, longest: after.longest, length };
 };
-// A busy machine slows a page at any moment: each is measured three times and the fastest kept.
+// A busy machine slows a page at any moment: each is measured three times and the fastest kept; a
+// stalled window does not count and is measured again (at most three more times).
 const fastest = async (label) => {
   let best;
-  for (let round = 0; round < 3; ++round) {
+  for (let round = 0, stalls = 0; round < 3 && stalls <= 3; ++round) {
     const r = await measure();
+    const load = loadavg()[0].toFixed(1);
+    if (r.stalled) {
+      console.log(`${label.padEnd(12)} stalled: the page stood still ${r.longest.toFixed(0)} ms of a ` +
+        `${r.length.toFixed(0)} ms window (load ${load}); not counted, measured again`);
+      --round;
+      ++stalls;
+      continue;
+    }
     console.log(`${label.padEnd(12)} ${String(r.frames).padStart(4)} frames, ${r.frame.toFixed(1)} ms a frame ` +
-      `(script ${r.script.toFixed(1)} ms, ${r.steps.toFixed(2)} game steps); a frame: ` +
+      `(script ${r.script.toFixed(1)} ms, ${r.steps.toFixed(2)} game steps; load ${load}); a frame: ` +
       `${r.calls.toFixed(0)} WebGL calls, ${r.lookups.toFixed(1)} uniform look-ups, ` +
       `${r.uniforms.toFixed(1)} uniform sets, ${r.uploads.toFixed(1)} buffer uploads`);
+    console.log(`${''.padEnd(12)} busiest calls a frame: ${r.busiest}`);
     if (!best || r.frame < best.frame) best = r;
   }
+  if (!best) throw new Error(`${label}: every window stalled; the machine is too busy to measure`);
   return best;
 };
 
