@@ -11,8 +11,8 @@ namespace rt::content {
 namespace {
 
 constexpr std::size_t kWorkers = 2;
-// Starting a thread costs more than checking a few files: the scene folder's three are checked
-// faster by the caller alone than with help, the level scene's two dozen templates are not.
+// Starting a thread costs more than checking a few files; the level scene's two dozen templates are
+// checked faster with help.
 constexpr std::size_t kFilesWorthThreads = 8;
 
 } // namespace

@@ -1,5 +1,5 @@
-// The check of content files that are read whole only later (scenes when they are opened, level
-// templates when a level of them is played): each file read and checked as JSON, and one string
+// The check of content files that are read whole only later (level templates, when a level of them
+// is played): each file read and checked as JSON, and one string
 // member of it read, by two threads of their own where the build has threads and the files are
 // many enough, and by the caller of finish, each taking the next file left. The texts are not kept.
 #pragma once

@@ -1,5 +1,6 @@
 #include "content/scene_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -66,6 +67,13 @@ public:
             error("", "not valid JSON");
             return;
         }
+        loadDocument(doc);
+    }
+
+    void setFile(const std::string& fileName) { file_ = fileName; }
+
+    // The file `file_`, read and parsed as JSON.
+    void loadDocument(const Json& doc) {
         if (!doc.isObject()) {
             error("", "the file must hold one JSON object");
             return;
@@ -500,6 +508,42 @@ LoadReport loadSceneText(World& world, const std::string& contentDir, const std:
     return report;
 }
 
+namespace {
+
+// Builds the scene file `path` whose text has been parsed into `doc`.
+LoadReport loadSceneDocument(World& world, const std::string& contentDir, const std::string& path,
+                             const Json& doc) {
+    LoadReport report;
+    Loader loader(world, contentDir, report);
+    loader.setFile(path);
+    loader.loadDocument(doc);
+    if (!report.ok()) loader.rollBack();
+    return report;
+}
+
+// Whether `text` starts by naming the scene `name`, as the game's scene files do.
+bool namesFirst(std::string_view text, std::string_view name) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::size_t at = 0;
+    auto skipBlanks = [&] { at = std::min(text.find_first_not_of(" \t\r\n", at), text.size()); };
+    auto take = [&](std::string_view part) {
+        skipBlanks();
+        if (text.substr(at, part.size()) != part) return false;
+        at += part.size();
+        return true;
+    };
+    return take("{") && take("\"scene\"") && take(":") && take("\"") &&
+           text.substr(at, name.size()) == name && text.substr(at + name.size(), 1) == "\"";
+}
+
+// The document of a scene file read at registration, kept for the scene's first build.
+struct FirstRead {
+    bool kept = false;
+    Json doc;
+};
+
+} // namespace
+
 LoadReport loadScene(World& world, const std::string& contentDir, const std::string& path) {
     std::string text;
     if (!readTextFile(joinPath(contentDir, path), kMaxFileBytes, text)) {
@@ -510,42 +554,55 @@ LoadReport loadScene(World& world, const std::string& contentDir, const std::str
     return loadSceneText(world, contentDir, path, text);
 }
 
-std::vector<std::string> registerScenes(Engine& engine, const std::string& contentDir) {
+std::vector<std::string> registerScenes(Engine& engine, const std::string& contentDir,
+                                        std::string_view opening) {
     std::vector<std::string> names;
     const std::string folder = joinPath(contentDir, "scenes");
     std::vector<std::string> files;
     std::string error;
     if (!listFolder(folder, ".json", files, error)) logError("content: cannot list " + folder + ": " + error);
-    // Only the names are read here, the files checked side by side: a scene is read in full when it
-    // is opened.
-    std::vector<std::string> paths;
-    for (const std::string& file : files) paths.push_back(joinPath(folder, file));
-    FileCheck check;
-    check.start(std::move(paths), kMaxFileBytes, {"scene"});
-    const std::vector<FileCheck::Result> results = check.finish();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string rel = "scenes/" + files[i];
+    // Only the names are read here, each file checked: a scene is read in full when it is opened. The
+    // one about to be opened is parsed here already, and its first build takes the document.
+    std::string text;
+    for (const std::string& file : files) {
+        const std::string rel = "scenes/" + file;
         const std::string where = "content: " + rel;
-        if (!results[i].read) {
+        if (!readTextFile(joinPath(folder, file), kMaxFileBytes, text)) {
             logError(where + " cannot be read (missing, unreadable or too large); skipped");
             continue;
         }
-        if (!results[i].valid) {
+        std::shared_ptr<FirstRead> first;
+        Json name;
+        bool valid = false;
+        if (!opening.empty() && namesFirst(text, opening)) {
+            first = std::make_shared<FirstRead>();
+            valid = first->kept = Json::parse(text, first->doc);
+            if (const Json* found = first->doc.find("scene")) name = *found;
+        } else {
+            valid = Json::member(text, "scene", name);
+        }
+        if (!valid) {
             logError(where + " is not valid JSON (damaged or cut short); skipped");
             continue;
         }
-        if (!results[i].named) {
+        if (!name.isString()) {
             logError(where + " has no \"scene\" name; skipped");
             continue;
         }
-        const std::string& name = results[i].name;
-        engine.registerScene(name, [contentDir, rel](World& world) {
-            LoadReport report = loadScene(world, contentDir, rel);
+        engine.registerScene(name.asString(), [contentDir, rel, first](World& world) {
+            LoadReport report;
+            if (first && first->kept) {
+                first->kept = false;
+                report = loadSceneDocument(world, contentDir, rel, first->doc);
+                first->doc = Json();
+            } else {
+                report = loadScene(world, contentDir, rel);
+            }
             for (const std::string& e : report.errors) logError(e);
             for (const std::string& w : report.warnings) logWarning(w);
             return report.ok();
         });
-        names.push_back(name);
+        names.push_back(name.asString());
     }
     return names;
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -37,8 +38,11 @@ LoadReport loadSceneText(World& world, const std::string& contentDir, const std:
                          const std::string& text);
 
 // Registers every scene file in `contentDir`/scenes under the name its "scene" entry gives. Returns the
-// names in file order; files that cannot be read are logged and skipped.
-std::vector<std::string> registerScenes(Engine& engine, const std::string& contentDir);
+// names in file order; files that cannot be read are logged and skipped. The file of the scene
+// `opening`, about to be opened, when it names the scene first (as the game's files do), is parsed
+// whole here instead of only checked, and that scene's first build takes the document.
+std::vector<std::string> registerScenes(Engine& engine, const std::string& contentDir,
+                                        std::string_view opening = {});
 
 // The content folder the build was made with, or $RUNTOSS_CONTENT when that is set.
 std::string defaultContentDir();

@@ -11,9 +11,9 @@ std::unique_ptr<Engine> makeGameEngine(const GameOptions& options) {
     engine->setScreen(options.screen);
     engine->random().seed(options.seed);
     std::string dir = options.contentDir.empty() ? content::defaultContentDir() : options.contentDir;
-    content::registerScenes(*engine, dir);
-    installPlatformSystems(*engine, options);
     std::string first = options.firstScene.empty() ? kLoadingScene : options.firstScene;
+    content::registerScenes(*engine, dir, first);
+    installPlatformSystems(*engine, options);
     if (!engine->hasScene(first)) {
         logError("content " + dir + " has no scene \"" + first + "\"");
         return nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../prefs/temp_dir.h"
 #include "content/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -191,4 +195,30 @@ TEST_F(Loader, SpriteNamesTheSheetLacksAreWarnedOfButBuild) {
                                               "{\"objects\": [" + images + "]}");
     EXPECT_TRUE(without.ok());
     EXPECT_TRUE(without.warnings.empty());
+}
+
+// The scene about to be opened is parsed when the scenes are registered and built from that once;
+// later builds read its file again, and a file that names its scene later is only checked.
+TEST(SceneRegistry, TheOpeningScenesFirstBuildTakesWhatRegistrationRead) {
+    const rt::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "scenes");
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream(dir.file("scenes/" + file), std::ios::binary) << text;
+    };
+    write("a.json", R"({"scene": "A", "objects": [{"name": "First"}]})");
+    write("b.json", R"({"objects": [{"name": "Other"}], "scene": "B"})");
+    for (const char* opening : {"A", "B"}) {
+        rt::Engine engine;
+        EXPECT_EQ(rt::content::registerScenes(engine, dir.path().string(), opening),
+                  (std::vector<std::string>{"A", "B"}));
+        write("a.json", R"({"scene": "A", "objects": [{"name": "Second"}]})");
+        engine.openScene("A");
+        EXPECT_NE(engine.world().findPath(opening == std::string("A") ? "First" : "Second"), nullptr)
+            << opening;
+        engine.openScene("B");
+        EXPECT_NE(engine.world().findPath("Other"), nullptr) << opening;
+        engine.openScene("A");
+        EXPECT_NE(engine.world().findPath("Second"), nullptr) << opening;
+        write("a.json", R"({"scene": "A", "objects": [{"name": "First"}]})");
+    }
 }
