@@ -24,10 +24,10 @@ constexpr uint8_t kMoved = 1, kReshaped = 2;
 // A collider sways while the middles its span gives lie within this many times its reach of each
 // other: an obstacle sliding to and fro settles in one box, and something that keeps going one way
 // is measured again now and then rather than dragging a box along all the way it went.
-constexpr float kSwayReach = 8;
+constexpr float kSwayReach = 32;
 // How far past the side its mover left the span by it is grown, for each step beyond that side: a
 // mover keeps going a while, and the span is then grown again only every few moves.
-constexpr float kSwayAhead = 4;
+constexpr float kSwayAhead = 8;
 
 Bounds merged(const Bounds& a, const Bounds& b) {
     return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
