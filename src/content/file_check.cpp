@@ -4,6 +4,7 @@
 
 #include "platform/core/json.h"
 #include "platform/core/text_file.h"
+#include "platform/core/text_sum.h"
 
 namespace rt::content {
 
@@ -22,11 +23,17 @@ FileCheck::~FileCheck() {
     for (std::thread& w : workers_) w.join();
 }
 
+bool FileCheck::Listed::matches(std::string_view text) const {
+    return listed && text.size() == bytes && textSum(text) == sum;
+}
+
 void FileCheck::start(std::vector<std::string> paths, std::size_t maxBytes,
-                      std::vector<std::string_view> name) {
+                      std::vector<std::string_view> name, std::vector<Listed> listed) {
     paths_ = std::move(paths);
     maxBytes_ = maxBytes;
     name_ = std::move(name);
+    listed_ = std::move(listed);
+    listed_.resize(paths_.size());
     results_.assign(paths_.size(), {});
     next_ = 0;
 #ifndef __EMSCRIPTEN__
@@ -54,6 +61,11 @@ void FileCheck::run() {
         Result& r = results_[i];
         r.read = readTextFile(paths_[i], maxBytes_, text);
         if (!r.read) continue;
+        if (listed_[i].matches(text)) {
+            r.valid = r.named = true;
+            r.name = listed_[i].name;
+            continue;
+        }
         Json name;
         r.valid = Json::member(text, name_, name);
         r.named = name.isString();

@@ -1,7 +1,9 @@
 #include "content/scene_loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -24,6 +26,47 @@ constexpr int kMaxDepth = 64;
 std::string joinPath(const std::string& dir, const std::string& path) {
     if (dir.empty() || (!path.empty() && path[0] == '/')) return path;
     return dir.back() == '/' ? dir + path : dir + "/" + path;
+}
+
+// The content's list of its files as they were written (sums.json): each file's length, sum and the
+// name it gives. Nothing when there is no list; a list that cannot be read is logged, and the files
+// it would have vouched for are checked in full.
+using Sums = std::map<std::string, FileCheck::Listed, std::less<>>;
+Sums readSums(const std::string& dir) {
+    Sums sums;
+    std::string text;
+    if (!readTextFile(joinPath(dir, "sums.json"), kMaxFileBytes, text)) return sums;
+    Json doc;
+    if (!Json::parse(text, doc) || !doc.isObject()) {
+        logWarning("content: sums.json is not a JSON object; every file is checked in full");
+        return sums;
+    }
+    // Sixteen hex digits, nothing else.
+    auto readSum = [](const Json* sum, std::uint64_t& out) {
+        const std::string& digits = sum ? sum->asString() : std::string();
+        if (digits.size() != 16 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c));
+            }))
+            return false;
+        out = std::strtoull(digits.c_str(), nullptr, 16);
+        return true;
+    };
+    for (const Json::Member& m : doc.members()) {
+        const Json* bytes = m.value.find("bytes");
+        const Json* name = m.value.find("name");
+        FileCheck::Listed listed;
+        if (!bytes || !bytes->isWhole() || bytes->asLongLong() < 0 || !name || !name->isString() ||
+            !readSum(m.value.find("sum"), listed.sum)) {
+            logWarning("content: sums.json: \"" + m.key +
+                       "\" wants a length, a sum and a name; it is checked in full");
+            continue;
+        }
+        listed.listed = true;
+        listed.bytes = static_cast<std::size_t>(bytes->asLongLong());
+        listed.name = name->asString();
+        sums.emplace(m.key, std::move(listed));
+    }
+    return sums;
 }
 
 // Where a value sits in its file, spelled out only when there is something to say about it: a field
@@ -168,6 +211,8 @@ private:
             return;
         }
         std::vector<std::string> files;
+        std::vector<FileCheck::Listed> listed;
+        const Sums sums = readSums(dir_);
         for (const Json::Member& m : table.members()) {
             if (!m.value.isString()) {
                 error("templates." + m.key, "must name a file");
@@ -190,8 +235,10 @@ private:
             made_.push_back(world_.object(root));
             checked_.push_back({m.key, path, root});
             files.push_back(joinPath(dir_, path));
+            const auto known = sums.find(path);
+            listed.push_back(known != sums.end() ? known->second : FileCheck::Listed{});
         }
-        check_.start(std::move(files), kMaxFileBytes, {"root", "name"});
+        check_.start(std::move(files), kMaxFileBytes, {"root", "name"}, std::move(listed));
     }
 
     // The templates' checks: an unreadable or damaged file is an error of the scene's, in the place
@@ -563,6 +610,7 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
     if (!listFolder(folder, ".json", files, error)) logError("content: cannot list " + folder + ": " + error);
     // Only the names are read here, each file checked: a scene is read in full when it is opened. The
     // one about to be opened is parsed here already, and its first build takes the document.
+    const Sums sums = readSums(contentDir);
     std::string text;
     for (const std::string& file : files) {
         const std::string rel = "scenes/" + file;
@@ -573,11 +621,15 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
         }
         std::shared_ptr<FirstRead> first;
         Json name;
+        const std::string* listedName = nullptr;
         bool valid = false;
         if (!opening.empty() && namesFirst(text, opening)) {
             first = std::make_shared<FirstRead>();
             valid = first->kept = Json::parse(text, first->doc);
             if (const Json* found = first->doc.find("scene")) name = *found;
+        } else if (const auto known = sums.find(rel); known != sums.end() && known->second.matches(text)) {
+            valid = true;
+            listedName = &known->second.name;
         } else {
             valid = Json::member(text, "scene", name);
         }
@@ -585,11 +637,12 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
             logError(where + " is not valid JSON (damaged or cut short); skipped");
             continue;
         }
-        if (!name.isString()) {
+        if (!listedName && !name.isString()) {
             logError(where + " has no \"scene\" name; skipped");
             continue;
         }
-        engine.registerScene(name.asString(), [contentDir, rel, first](World& world) {
+        const std::string scene = listedName ? *listedName : name.asString();
+        engine.registerScene(scene, [contentDir, rel, first](World& world) {
             LoadReport report;
             if (first && first->kept) {
                 first->kept = false;
@@ -602,7 +655,7 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
             for (const std::string& w : report.warnings) logWarning(w);
             return report.ok();
         });
-        names.push_back(name.asString());
+        names.push_back(scene);
     }
     return names;
 }

@@ -9,9 +9,20 @@
 //
 // A field that holds an object or a component takes "@path" (names from the scene root, or in a
 // template from the template's root); a template field takes "#name" of the "templates" table.
-// Every problem is reported as "file: place: what", and a file with any problem builds nothing. A
-// scene with a SpriteSheet (platform/ui/sprite_sheet.h) has every sprite name it uses checked against
-// it; a name the sheet lacks is a warning, and the image draws nothing.
+// Every problem is reported as "file: place: what", and a file with any problem builds nothing.
+//
+// The scene and level files are read and checked as JSON when the scenes are listed or a scene that
+// uses them is opened, each to be read whole only when built. `sums.json` beside them lists each file
+// as the generator wrote it, with its length, its sum (platform/core/text_sum.h, as 16 hex digits)
+// and the name it gives ("scene", or a template's root name):
+//
+//   { "levels/level01.json": { "bytes": 6257, "sum": "39006b9b299e60c2", "name": "Level" } }
+//
+// A file exactly as listed is taken as checked; any other is checked in full, so a file edited by
+// hand only costs its check. A list that cannot be read is logged.
+//
+// A scene with a SpriteSheet (platform/ui/sprite_sheet.h) has every sprite name it uses checked
+// against it; a name the sheet lacks is a warning, and the image draws nothing.
 #pragma once
 
 #include <string>

@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "content/scene_loader.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "platform/core/text_file.h"
+#include "platform/core/text_sum.h"
 #include "platform/core/world.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/ui/image.h"
@@ -77,6 +80,33 @@ TEST(BuiltinContent, EachSkinsPictureIsTheRunnerInThatSkin) {
         EXPECT_EQ(picture->material, material) << i;
         EXPECT_EQ(picture->tint, worn[i]) << i;
     }
+}
+
+// The list of the files as generated vouches for each shipped scene and level as it is now: a file
+// missing from it, or changed since it was written, would be checked in full at every start.
+TEST(BuiltinContent, TheListOfSumsHoldsEverySceneAndLevelAsItIs) {
+    std::string text;
+    ASSERT_TRUE(rt::readTextFile(builtIn() + "/sums.json", 1 << 20, text));
+    rt::Json sums;
+    ASSERT_TRUE(rt::Json::parse(text, sums));
+    std::size_t files = 0;
+    for (const char* folder : {"scenes", "levels"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(builtIn() + "/" + folder)) {
+            const std::string path = std::string(folder) + "/" + entry.path().filename().string();
+            ++files;
+            const rt::Json* listed = sums.find(path);
+            ASSERT_NE(listed, nullptr) << path;
+            ASSERT_TRUE(rt::readTextFile(entry.path().string(), 1 << 24, text)) << path;
+            rt::Json doc;
+            ASSERT_TRUE(rt::Json::parse(text, doc)) << path;
+            const rt::Json* name =
+                folder == std::string("scenes") ? doc.find("scene") : doc.find("root")->find("name");
+            EXPECT_EQ(listed->find("bytes")->asLongLong(), static_cast<long long>(text.size())) << path;
+            EXPECT_EQ(std::stoull(listed->find("sum")->asString(), nullptr, 16), rt::textSum(text)) << path;
+            EXPECT_EQ(listed->find("name")->asString(), name->asString()) << path;
+        }
+    }
+    EXPECT_EQ(sums.members().size(), files);
 }
 
 TEST(BuiltinContent, EveryLevelHasARound) {

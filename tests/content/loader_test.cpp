@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,7 @@
 #include "content/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "platform/core/text_sum.h"
 
 namespace {
 
@@ -221,4 +223,64 @@ TEST(SceneRegistry, TheOpeningScenesFirstBuildTakesWhatRegistrationRead) {
         EXPECT_NE(engine.world().findPath("Second"), nullptr) << opening;
         write("a.json", R"({"scene": "A", "objects": [{"name": "First"}]})");
     }
+}
+
+// A template file exactly as the content's list of sums says is taken as checked, going by the name
+// the list gives until it is built; one that differs from the list, or with no list to go by, is
+// checked in full, and a list that cannot be read is logged.
+TEST(SceneSums, AFileAsListedIsTakenAsCheckedAndAnyOtherIsCheckedInFull) {
+    const rt::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream(dir.file(file), std::ios::binary) << text;
+    };
+    const std::string good = R"({"root": {"name": "FromFile"}})";
+    write("levels/good.json", good);
+    write("levels/cut.json", good.substr(0, 20));
+    auto entry = [](const std::string& file, const std::string& text, const char* name) {
+        char sum[17];
+        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(rt::textSum(text)));
+        return "\"" + file + "\": {\"bytes\": " + std::to_string(text.size()) + ", \"sum\": \"" + sum +
+               "\", \"name\": \"" + name + "\"}";
+    };
+    const struct {
+        const char* name;
+        std::string sums; // written unless empty
+        const char* rootName;
+        bool warned;
+    } cases[] = {
+        {"as listed", "{" + entry("levels/good.json", good, "FromList") + "}", "FromList", false},
+        {"a byte changed since",
+         "{" + entry("levels/good.json", R"({"root": {"name": "FromFilf"}})", "FromList") + "}", "FromFile",
+         false},
+        {"grown since", "{" + entry("levels/good.json", good + " ", "FromList") + "}", "FromFile", false},
+        {"no list", "", "FromFile", false},
+        {"a damaged list", "{\"levels/good.json\": ", "FromFile", true},
+        {"an entry without a sum", R"({"levels/good.json": {"bytes": 1, "name": "FromList"}})", "FromFile",
+         true},
+        {"a sum not in hex digits",
+         R"({"levels/good.json": {"bytes": 1, "sum": "0x00000000000001", "name": "X"}})", "FromFile", true},
+    };
+    rt::setLogEcho(false);
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.file("sums.json"));
+        if (!c.sums.empty()) write("sums.json", c.sums);
+        rt::takeKeptLog();
+        rt::Engine engine;
+        const auto report = rt::content::loadSceneText(engine.world(), dir.path().string(), "scene.json", R"({
+          "templates": { "good": "levels/good.json" }, "objects": [ { "name": "A", "components": [
+            { "class": "LoaderProbe", "fields": { "levels": ["#good"] } } ] } ] })");
+        ASSERT_TRUE(report.ok()) << c.name << ": " << report.errors[0];
+        const auto* probe = engine.world().findPath("A")->getComponent<LoaderProbe>();
+        EXPECT_EQ(engine.world().object(probe->levels[0].root)->name(), c.rootName) << c.name;
+        EXPECT_EQ(rt::takeKeptLog().size(), c.warned ? 1u : 0u) << c.name;
+    }
+    // A damaged file fails the scene whatever the list says of the file it was.
+    write("sums.json", "{" + entry("levels/cut.json", good, "FromList") + "}");
+    rt::Engine engine;
+    const auto cut = rt::content::loadSceneText(engine.world(), dir.path().string(), "scene.json", R"({
+      "templates": { "cut": "levels/cut.json" }, "objects": [ { "name": "A" } ] })");
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.errors[0], "levels/cut.json: not valid JSON");
+    rt::setLogEcho(true);
 }

@@ -12,7 +12,7 @@ import sys
 from levels import (BOT_LANE_X, BOT_SHOT_X, BOT_SHOT_Y, BOT_TARGET_Z, FINISH_Z, FLOOR_TOP, PLAYER_X, STANDING_Y,
                     TARGET_X, TARGET_Z, THROWER_X, make_level)
 from scene_kit import (animator, bind, box, button, comp, image, label, obj, panel, rect, ref, rigidbody,
-                       runner_animator, slider, trigger, when, write)
+                       runner_animator, slider, trigger, when, write, write_sums)
 
 LEVEL_COUNT = 24
 # Pixels of drag per unit of the drag measure, for the player and the opponent's thrower that mirrors
@@ -594,11 +594,16 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
     os.makedirs(os.path.join(root, "levels"), exist_ok=True)
-    write(os.path.join(root, "scenes", "loading.json"), loading_scene())
-    write(os.path.join(root, "scenes", "level.json"), level_scene())
-    write(os.path.join(root, "scenes", "home.json"), home_scene())
+    named = {}
+    for file, scene in (("loading.json", loading_scene()), ("level.json", level_scene()),
+                        ("home.json", home_scene())):
+        write(os.path.join(root, "scenes", file), scene)
+        named["scenes/" + file] = scene["scene"]
     for n in range(1, LEVEL_COUNT + 1):
-        write(os.path.join(root, "levels", f"level{n:02d}.json"), make_level(n))
+        level = make_level(n)
+        write(os.path.join(root, "levels", f"level{n:02d}.json"), level)
+        named[f"levels/level{n:02d}.json"] = level["root"]["name"]
+    write_sums(root, named)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@ the generated files can be read and edited by hand as well.
 """
 
 import json
+import os
+import struct
 
 
 def obj(name, *children, tag=None, active=True, pos=None, euler=None, scale=None, comps=None):
@@ -112,6 +114,29 @@ def button(name, x, y, w, h, caption, bindings, color=(0.2, 0.6, 1.0, 1), size=6
     return obj(name, label("Label", 0, 0, caption, size=size, w=w, h=h), active=active,
                comps=[rect(x, y, w, h, anchor), comp("Image", sprite="Button", color=list(color)),
                       comp("Button", interactable=True, onClick=bindings)] + (extra or []))
+
+
+def text_sum(data):
+    """The game's sum of a file's bytes (src/platform/core/text_sum.h): from the length, each
+    little-endian word of eight bytes, the last filled up with zeros, xored in, multiplied by an odd
+    constant and its high half xored into its low one."""
+    mix, mask = 0x9E3779B97F4A7C15, (1 << 64) - 1
+    total = len(data)
+    for (word,) in struct.iter_unpack("<Q", data + b"\0" * (-len(data) % 8)):
+        total = ((total ^ word) * mix) & mask
+        total ^= total >> 31
+    return total
+
+
+def write_sums(root, named):
+    """Lists each file of `named` (its path inside `root` to the name its file gives) with its length
+    and sum, so the game takes a file that is exactly as written here as checked."""
+    sums = {}
+    for path, name in named.items():
+        with open(os.path.join(root, path), "rb") as f:
+            data = f.read()
+        sums[path] = {"bytes": len(data), "sum": "%016x" % text_sum(data), "name": name}
+    write(os.path.join(root, "sums.json"), sums)
 
 
 def write(path, doc):
