@@ -294,6 +294,32 @@ TEST_F(Physics, WhatSlidesToAndFroIsMetWhereItStands) {
     }
 }
 
+// A gate sliding to and fro carries a stop that then moves on its own, off the gate's sway: the
+// gate's next move, inside the span it has kept to, still carries the stop onto the path.
+TEST_F(Physics, WhatHangsOnASlidingGateIsMetAfterItMovedOnItsOwn) {
+    box("Far", {0, 0, -40}, {4, 4, 1});
+    auto& gate = w().createObject("Gate");
+    gate.setPosition({6, 0, -10});
+    w().addComponent<rt::BoxCollider>(gate).size = {2, 2, 2};
+    w().addComponent<rt::Rigidbody>(gate).isKinematic = true;
+    auto& stop = w().createObject("Stop", &gate);
+    stop.setLocalPosition({0, 0, -5});
+    w().addComponent<rt::BoxCollider>(stop).size = {2, 2, 2};
+    frames(1);
+    rt::RaycastHit hit;
+    auto first = [&] {
+        return rt::raycast({0, 0, 0}, {0, 0, -1}, 60, &hit) ? hit.object->name() : std::string();
+    };
+    for (float x : {6.0f, 4.0f, 6.0f, 4.0f, 6.0f}) {
+        gate.setPosition({x, 0, -10});
+        ASSERT_EQ(first(), "Far") << x;
+    }
+    stop.setLocalPosition({-4, 0, -5});
+    ASSERT_EQ(first(), "Far");
+    gate.setPosition({4, 0, -10});
+    EXPECT_EQ(first(), "Gate");
+}
+
 // Far out, a ray a tenth long is short beside the room left about it for rounding: a few cast from
 // one place share what was found for the first while nothing moves or changes shape.
 TEST_F(Physics, ShortRaysFromOnePlaceMeetWhatStandsOrMovesBesideThem) {

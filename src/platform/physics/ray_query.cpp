@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -74,6 +75,7 @@ void RayIndex::clear() {
     culls_.clear();
     holders_.clear();
     looseHolders_.clear();
+    guards_.clear();
     links_.clear();
     stale_.clear();
     moved_.clear();
@@ -223,29 +225,58 @@ void RayIndex::linkHolders() {
         ++looseHolders_.back().links;
     }
     stale_.assign(loose_.size(), 0);
+    guards_.assign(looseHolders_.size(), Guard{});
 }
 
 void RayIndex::findMoved() {
-    for (Holder& h : looseHolders_) {
+    // Nothing done for one holder adds or drops another.
+    Holder* holders = looseHolders_.data();
+    Guard* guards = guards_.data();
+    for (size_t j = 0, n = looseHolders_.size(); j < n; ++j) {
+        Holder& h = holders[j];
         uint64_t version = h.object->ownTransformVersion();
         if (version == h.version) continue;
         h.version = version;
+        // Most often an obstacle or a gate sliding within the span it has been seen to keep to.
+        Guard& g = guards[j];
+        if (g.epoch == swayEpoch_ && alongOnly(*h.object, g.turn, g.scale)) {
+            Vec3 at = h.object->localPosition();
+            if ((g.span.lo.x <= at.x) & (at.x <= g.span.hi.x) & (g.span.lo.y <= at.y) &
+                (at.y <= g.span.hi.y) & (g.span.lo.z <= at.z) & (at.z <= g.span.hi.z)) {
+                demotedMoved_ |= g.demoted;
+                continue;
+            }
+        }
+        bool guarded = true, demoted = false;
+        Bounds span{Vec3::one() * -std::numeric_limits<float>::infinity(),
+                    Vec3::one() * std::numeric_limits<float>::infinity()};
         for (uint32_t i = h.firstLink; i < h.firstLink + h.links; ++i) {
             const Link& link = links_[i];
             Loose& l = loose_[link.loose];
             demotedMoved_ |= l.demoted;
+            demoted |= l.demoted;
             if (l.swaying) {
-                if (static_cast<int>(link.level) == l.moving && swayed(link.loose)) continue;
+                if (static_cast<int>(link.level) == l.moving && swayed(link.loose)) {
+                    span = {{std::max(span.lo.x, l.span.lo.x), std::max(span.lo.y, l.span.lo.y),
+                             std::max(span.lo.z, l.span.lo.z)},
+                            {std::min(span.hi.x, l.span.hi.x), std::min(span.hi.y, l.span.hi.y),
+                             std::min(span.hi.z, l.span.hi.z)}};
+                    continue;
+                }
                 // Turned, carried by another object of its chain, or gone too far: measured again.
                 l.swaying = false;
+                ++swayEpoch_;
                 l.moving = kSeveral;
             }
+            guarded = false;
             mark(link.loose, kMoved);
             // Each holder is looked at once a ray: another one of the chain to move is another object.
             l.moving = l.moving == kNone || l.moving == static_cast<int>(link.level)
                            ? static_cast<int>(link.level)
                            : kSeveral;
         }
+        // Where each of them passed, they all still sway while it keeps to what they all keep to.
+        if (guarded) g = {swayEpoch_, h.object->localRotation(), h.object->localScale(), span, demoted};
     }
 }
 
@@ -325,6 +356,7 @@ bool RayIndex::slid(uint32_t k) {
     l.span = {{std::min(at.x, was.at.x), std::min(at.y, was.at.y), std::min(at.z, was.at.z)},
               {std::max(at.x, was.at.x), std::max(at.y, was.at.y), std::max(at.z, was.at.z)}};
     if (!sweep(k)) return false;
+    // No guard has it in until it is found swaying: none is ended.
     l.swaying = true;
     l.exact = false;
     l.measured = 0;
@@ -450,6 +482,7 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
                     continue;
                 }
                 l.swaying = false;
+                ++swayEpoch_;
                 l.moving = kSeveral;
             }
             // The step made its shape where it stands, nothing has moved since the last ray and

@@ -51,6 +51,16 @@ private:
         // For a loose collider's holder: the loose colliders hanging on it, in links_.
         uint32_t firstLink = 0, links = 0;
     };
+    // What a loose collider's holder was found to keep to when every collider hanging on it swayed
+    // with it, in sway `epoch`: turned and scaled to these bits and within `span`, it still sways
+    // them all.
+    struct Guard {
+        uint64_t epoch = 0;
+        Quat turn{};
+        Vec3 scale{};
+        Bounds span{};
+        bool demoted = false; // one of them has no body
+    };
     struct Link {
         uint32_t loose;
         uint32_t level; // of the holder in the loose collider's chain: 0 its own object
@@ -172,6 +182,8 @@ private:
     // moves reads only these.
     BoxRows culls_;
     std::vector<Holder> looseHolders_; // each object once, however many loose colliders hang on it
+    std::vector<Guard> guards_;        // parallel to looseHolders_
+    uint64_t swayEpoch_ = 1;           // grows whenever a collider stops swaying
     std::vector<Link> links_;          // holder by holder
     std::vector<const GameObject*> chain_;
     std::vector<Pose> poses_;     // parallel to chain_
