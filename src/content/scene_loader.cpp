@@ -18,6 +18,9 @@
 namespace rt::content {
 namespace {
 
+// Keys and kinds are compared as views: their lengths first, with no count of a literal's letters.
+using namespace std::string_view_literals;
+
 // Content files are small; anything bigger is not one of ours.
 constexpr std::size_t kMaxFileBytes = 8u << 20;
 constexpr int kMaxDepth = 64;
@@ -176,7 +179,7 @@ private:
 
     // Sprite names given to fields, with where they were given.
     void noteSprites(const PendingField& p, const Value& v) {
-        if (elementKind(p.field->kind) != "sprite") return;
+        if (elementKind(p.field->kind) != "sprite"sv) return;
         if (v.is<std::string>()) spriteUses_.push_back({v.asString(), file_, p.place().str()});
         if (v.is<std::vector<Value>>())
             for (const Value& item : v.asList())
@@ -309,18 +312,18 @@ private:
             const std::string& key = m.key;
             const Json& v = m.value;
             bool ok = true;
-            if (key == "name" || key == "components" || key == "children") continue;
-            if (key == "tag") {
+            if (key == "name"sv || key == "components"sv || key == "children"sv) continue;
+            if (key == "tag"sv) {
                 ok = v.isString();
                 if (ok) o.setTag(v.asString());
-            } else if (key == "active") {
+            } else if (key == "active"sv) {
                 ok = v.isBool();
                 if (ok) o.setActive(v.asBool());
-            } else if (key == "position") {
+            } else if (key == "position"sv) {
                 o.setLocalPosition(readVec3(v, ok));
-            } else if (key == "euler") {
+            } else if (key == "euler"sv) {
                 o.setLocalEulerAngles(readVec3(v, ok));
-            } else if (key == "scale") {
+            } else if (key == "scale"sv) {
                 o.setLocalScale(readVec3(v, ok));
             } else {
                 error(here, "unknown key \"" + key + "\"");
@@ -385,25 +388,25 @@ private:
         }
     }
 
-    bool isReferenceKind(const std::string& kind) const {
-        return kind == "object" || kind.rfind("component", 0) == 0;
+    static bool isReferenceKind(std::string_view kind) {
+        return kind == "object"sv || kind.starts_with("component"sv);
     }
 
-    std::string elementKind(const std::string& kind) const {
-        return kind.size() > 2 && kind.compare(kind.size() - 2, 2, "[]") == 0
-                   ? kind.substr(0, kind.size() - 2)
-                   : kind;
+    static bool isListKind(std::string_view kind) { return kind.size() > 2 && kind.ends_with("[]"sv); }
+
+    static std::string_view elementKind(std::string_view kind) {
+        return isListKind(kind) ? kind.substr(0, kind.size() - 2) : kind;
     }
 
-    bool toValue(const Json& j, const std::string& kind, GameObject* scope, const Place& place, Value& out) {
-        if (kind.size() > 2 && kind.compare(kind.size() - 2, 2, "[]") == 0) {
+    bool toValue(const Json& j, std::string_view kind, GameObject* scope, const Place& place, Value& out) {
+        if (isListKind(kind)) {
             if (!j.isArray()) {
                 error(place, "wants a list");
                 return false;
             }
             std::vector<Value> items;
             items.reserve(j.items().size());
-            std::string inner = elementKind(kind);
+            const std::string_view inner = elementKind(kind);
             for (size_t i = 0; i < j.items().size(); ++i) {
                 Value v;
                 if (!toValue(j.items()[i], inner, scope, Place{nullptr, &place, nullptr, i}, v)) return false;
@@ -417,7 +420,7 @@ private:
             return true;
         }
         if (isReferenceKind(kind)) {
-            if (!j.isString() || j.asString().rfind("@", 0) != 0) {
+            if (!j.isString() || !j.asString().starts_with('@')) {
                 error(place, "wants an object path \"@...\"");
                 return false;
             }
@@ -430,8 +433,8 @@ private:
             out = target->id();
             return true;
         }
-        if (kind == "template") {
-            if (!j.isString() || j.asString().rfind("#", 0) != 0) {
+        if (kind == "template"sv) {
+            if (!j.isString() || !j.asString().starts_with('#')) {
                 error(place, "wants a template \"#name\"");
                 return false;
             }
@@ -479,7 +482,7 @@ private:
             items.reserve(j.members().size());
             for (const Json::Member& m : j.members()) {
                 Value v;
-                if (m.value.isString() && m.value.asString().rfind("@", 0) == 0) {
+                if (m.value.isString() && m.value.asString().starts_with('@')) {
                     GameObject* target = resolvePath(m.value.asString().substr(1), currentScope_);
                     if (!target) {
                         error(Place{nullptr, &place, &m.key}.str(), "path does not resolve");
