@@ -470,9 +470,11 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
         collectedAt_ = newest;
         findMoved();
     }
-    if (shapesAt_ != scene.nextShape())
-        for (uint32_t k = 0; k < loose_.size(); ++k) {
-            Loose& l = loose_[k];
+    if (shapesAt_ != scene.nextShape()) {
+        // Nothing done for one adds or drops another.
+        Loose* loose = loose_.data();
+        for (uint32_t k = 0, n = static_cast<uint32_t>(loose_.size()); k < n; ++k) {
+            Loose& l = loose[k];
             const CachedShape& known = scene.cached(l.place);
             if (l.made != 0 && known.made == l.made) continue;
             if (l.swaying) {
@@ -498,6 +500,7 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
             }
             mark(k, kReshaped);
         }
+    }
     for (uint32_t k : moved_) {
         uint8_t why = stale_[k];
         stale_[k] = 0;
