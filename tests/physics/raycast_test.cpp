@@ -320,6 +320,55 @@ TEST_F(Physics, WhatHangsOnASlidingGateIsMetAfterItMovedOnItsOwn) {
     EXPECT_EQ(first(), "Gate");
 }
 
+// A runner's own look-ahead starts inside its collider, which it never hits; once the runner has
+// slid on, or its collider has been made thinner, the same place lies outside and a ray from there
+// towards it hits it. For a capsule (radius 1) and a box (2 wide) alike.
+class RayFromInside : public Physics, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RayFromInside, MissesWhatSlidesAlongOnlyWhileInside) {
+    box("Wall", {0, 0, -40}, {40, 40, 1});
+    auto& runner = w().createObject("Runner");
+    runner.setPosition({6, 0, -10});
+    const std::string kind = GetParam();
+    rt::CapsuleCollider* capsule = nullptr;
+    rt::BoxCollider* block = nullptr;
+    if (kind == "Capsule") {
+        capsule = &w().addComponent<rt::CapsuleCollider>(runner);
+        capsule->radius = 1;
+        capsule->height = 4;
+    } else {
+        block = &w().addComponent<rt::BoxCollider>(runner);
+        block->size = {2, 4, 2};
+    }
+    w().addComponent<rt::Rigidbody>(runner).isKinematic = true;
+    frames(1);
+    rt::RaycastHit hit;
+    auto first = [&](rt::Vec3 from, rt::Vec3 towards) {
+        return rt::raycast(from, towards, 60, &hit) ? hit.object->name() : std::string();
+    };
+    for (float x : {5.0f, 6.0f, 5.0f, 6.0f}) {
+        runner.setPosition({x, 0, -10});
+        ASSERT_EQ(first({x, 0, -10}, {0, 0, -1}), "Wall") << x;
+    }
+    // Slid on along the way it looks: where it stood lies behind it.
+    runner.setPosition({6, 0, -7});
+    EXPECT_EQ(first({6, 0, -10}, {0, 0, 1}), "Runner");
+    // Just outside its side, slid there and back again.
+    runner.setPosition({5, 0, -10});
+    runner.setPosition({6, 0, -10});
+    EXPECT_EQ(first({7.03f, 0, -10}, {-1, 0, 0}), "Runner");
+    ASSERT_EQ(first({6.6f, 0, -10}, {0, 0, -1}), "Wall");
+    // Thinner, then slid to and fro: the same place is outside it.
+    if (capsule) capsule->radius = 0.2f;
+    if (block) block->size = {0.4f, 4, 0.4f};
+    runner.setPosition({5, 0, -10});
+    runner.setPosition({6, 0, -10});
+    EXPECT_EQ(first({6.6f, 0, -10}, {-1, 0, 0}), "Runner");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RayFromInside, ::testing::Values("Capsule", "Box"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // Far out, a ray a tenth long is short beside the room left about it for rounding: a few cast from
 // one place share what was found for the first while nothing moves or changes shape.
 TEST_F(Physics, ShortRaysFromOnePlaceMeetWhatStandsOrMovesBesideThem) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/object.h"
+#include "platform/physics/geometry.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_scene.h"
 
@@ -360,6 +361,7 @@ bool RayIndex::slid(uint32_t k) {
     l.swaying = true;
     l.exact = false;
     l.measured = 0;
+    l.shaped = false;
     return true;
 }
 
@@ -434,6 +436,36 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
     put(k, middle);
 }
 
+bool RayIndex::startsInside(const Loose& l, const Collider& c, const Bounds& origins) const {
+    Collider::ShapeInputs inputs = c.shapeInputs();
+    if (std::memcmp(&inputs, &l.inputs, sizeof inputs) != 0) return false;
+    uint32_t i = l.chain + static_cast<uint32_t>(l.moving);
+    const Pose& was = poses_[i];
+    Vec3 along = chain_[i]->localPosition() - l.shapeAt;
+    if (!was.plain) along = was.aboveTurn * scale(was.aboveScale, along);
+    const Shape& s = l.shape;
+    // Room for the rounding of the shape where it now stands, of the slide and of the test.
+    float room =
+        kMovedSlack + kMovedScale * (std::max(maxAbs(origins.lo), maxAbs(origins.hi)) + maxAbs(along) +
+                                     maxAbs(s.a) + maxAbs(s.b) + maxAbs(s.half) + s.radius);
+    // Boxes and capsules are convex: a box of origins inside one at its corners is inside it all over.
+    int corners = same(origins.lo, origins.hi) ? 1 : 8;
+    for (int corner = 0; corner < corners; ++corner) {
+        Vec3 p{corner & 1 ? origins.hi.x : origins.lo.x, corner & 2 ? origins.hi.y : origins.lo.y,
+               corner & 4 ? origins.hi.z : origins.lo.z};
+        p = p - along;
+        if (s.kind == Shape::Box) {
+            Vec3 q = geometry::toLocal(s, p);
+            if (!(std::abs(q.x) <= s.half.x - room && std::abs(q.y) <= s.half.y - room &&
+                  std::abs(q.z) <= s.half.z - room))
+                return false;
+        } else if (!(distance(geometry::closestOnSegment(s.a, s.b, p), p) <= s.radius - room)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment* ray) {
     Loose& l = loose_[k];
     if (l.swaying) {
@@ -444,11 +476,19 @@ void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const 
         if (!reach.overlaps({middle - extent, middle + extent})) return;
         if (ray && !ray->near(middle, l.base + spare)) return;
         // Nothing else of its chain has moved since it began to sway.
-        uint64_t version = chain_[l.chain + static_cast<uint32_t>(l.moving)]->ownTransformVersion();
+        const GameObject& mover = *chain_[l.chain + static_cast<uint32_t>(l.moving)];
+        uint64_t version = mover.ownTransformVersion();
         if (l.measured != version) {
-            scene.shapeOf(l.place, *scene.colliders()[l.place].get());
-            l.bounds = scene.cached(l.place).bounds;
+            const Collider& c = *scene.colliders()[l.place].get();
+            // Most often a ray cast from within the runner that carries the collider.
+            if (l.shaped && startsInside(l, c, ray ? Bounds{ray->origin, ray->origin} : reach)) return;
+            scene.shapeOf(l.place, c);
+            const CachedShape& known = scene.cached(l.place);
+            l.bounds = known.bounds;
             l.measured = version;
+            l.shaped = std::memcmp(&known.inputs, &l.inputs, sizeof l.inputs) == 0;
+            l.shape = known.shape;
+            l.shapeAt = mover.localPosition();
         }
         if (l.bounds.overlaps(reach)) candidates_.push_back(l.place);
         return;

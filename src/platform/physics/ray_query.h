@@ -117,6 +117,11 @@ private:
         // While swaying: the mover's own transform version when `bounds` was last measured, 0 if
         // it was not.
         uint64_t measured = 0;
+        // The shape then, when its fields were those the middle was put with (`shaped`), and where
+        // its mover stood.
+        bool shaped = false;
+        Shape shape{};
+        Vec3 shapeAt{};
     };
     struct Segment {
         Vec3 origin, direction; // a unit direction
@@ -157,6 +162,10 @@ private:
     // Makes its cull box cover the ball about every middle its span gives; false, the box left as
     // it was, when those middles lie too far apart.
     bool sweep(uint32_t k);
+    // Whether every ray from `origins` starts well inside a swaying collider's shape as last
+    // measured, slid along with its mover: inside its shape where it now stands, which such a ray
+    // never meets.
+    bool startsInside(const Loose& l, const Collider& c, const Bounds& origins) const;
     // Makes the loose collider a candidate when its own box meets the ray's.
     // A ray, when given, passes its ball by or not; without one, any ray in `reach` may be cast.
     void take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const Segment* ray);
