@@ -51,6 +51,16 @@ float centre(const Bounds& b, int axis) {
     return axis == 0 ? b.lo.x + b.hi.x : axis == 1 ? b.lo.y + b.hi.y : b.lo.z + b.hi.z;
 }
 
+// Puts a short list in order, which costs next to nothing when it is nearly so.
+void inOrder(std::vector<uint32_t>& v) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        uint32_t x = v[i];
+        size_t j = i;
+        for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
 // Moved only along since `was`: turned and scaled as then, to the bit.
 inline bool alongOnly(const GameObject& mover, const Quat& wasTurn, const Vec3& wasScale) {
     Quat turn = mover.localRotation();
@@ -90,7 +100,7 @@ void RayIndex::clear() {
     collectedAt_ = 0;
 }
 
-bool RayIndex::current(const PhysicsScene& scene) {
+inline bool RayIndex::current(const PhysicsScene& scene) {
     if (membership_ != scene.membership() || attachments_ != GameObject::attachmentEpoch()) return false;
     if (stepped_) {
         stepped_ = false;
@@ -553,7 +563,8 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
     shapesAt_ = scene.nextShape();
     if (nodes_.empty()) {
         standing_.meeting(reach, [&](uint32_t k) { candidates_.push_back(items_[k]); });
-        std::sort(candidates_.begin(), candidates_.end());
+        // The moving ones, then the standing ones, each in the scene's order already.
+        inOrder(candidates_);
         return;
     }
     const Bounds* boxes = boxes_.data();
