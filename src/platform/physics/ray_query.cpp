@@ -80,7 +80,6 @@ void RayIndex::clear() {
     nodes_.clear();
     items_.clear();
     boxes_.clear();
-    standing_.clear();
     made_.clear();
     loose_.clear();
     culls_.clear();
@@ -165,7 +164,7 @@ void RayIndex::build(PhysicsScene& scene) {
     linkHolders();
     stillAt_ = GameObject::newestTransformVersion();
     if (items_.size() < kWalkFrom) {
-        for (const Bounds& b : boxes_) standing_.push(b);
+        for (const Bounds& b : boxes_) culls_.push(b);
         return;
     }
     nodes_.reserve(2 * items_.size());
@@ -559,10 +558,15 @@ void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* 
         follow(scene, k, why);
     }
     moved_.clear();
-    culls_.meeting(reach, [&](uint32_t k) { take(scene, k, reach, ray); });
+    uint32_t looseCount = static_cast<uint32_t>(loose_.size());
+    culls_.meeting(reach, [&](uint32_t k) {
+        if (k < looseCount)
+            take(scene, k, reach, ray);
+        else
+            candidates_.push_back(items_[k - looseCount]);
+    });
     shapesAt_ = scene.nextShape();
     if (nodes_.empty()) {
-        standing_.meeting(reach, [&](uint32_t k) { candidates_.push_back(items_[k]); });
         // The moving ones, then the standing ones, each in the scene's order already.
         inOrder(candidates_);
         return;

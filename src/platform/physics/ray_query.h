@@ -176,7 +176,6 @@ private:
     std::vector<Node> nodes_;
     std::vector<uint32_t> items_; // places in the scene's colliders, leaf by leaf
     std::vector<Bounds> boxes_;   // the items' ray bounds as built, parallel to items_
-    BoxRows standing_;            // the same, read in turn where the tree is not built
     std::vector<uint64_t> made_;  // when each standing collider's shape was made, by its place
     std::vector<Holder> holders_; // every object a standing collider's placement hangs on
     uint64_t membership_ = ~uint64_t{0};
@@ -188,7 +187,7 @@ private:
 
     std::vector<Loose> loose_;
     // What a ray's box is tried against, parallel to loose_: kept apart so that a ray while nothing
-    // moves reads only these.
+    // moves reads only these. Where the tree is not built, the standing colliders' boxes follow.
     BoxRows culls_;
     std::vector<Holder> looseHolders_; // each object once, however many loose colliders hang on it
     std::vector<Guard> guards_;        // parallel to looseHolders_
