@@ -17,6 +17,7 @@
 // stood still for most of it (one gap between frames longer than half the window: the machine was
 // busy elsewhere, or the browser was waiting out something else) says so and is measured again.
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './serve.mjs';
@@ -104,6 +105,31 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-gpu-vsync', '--disable-frame-rate-limit'],
 });
+// The browser's GPU process (this script's chromium's): where SwiftShader draws. Its processor time over
+// a window, split by frames, is the drawing's cost in processor time (SwiftShader's worker threads
+// spin while they wait, so it runs above what the pictures alone need).
+const findGpuProcess = () => {
+  const rows = execFileSync('ps', ['-eo', 'pid=,ppid=,args='], { encoding: 'utf8' }).split('\n')
+    .map((line) => line.trim().match(/^(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean);
+  const ours = new Set([String(process.pid)]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [, pid, ppid] of rows) if (ours.has(ppid) && !ours.has(pid)) ours.add(pid), grown = true;
+  }
+  const gpu = rows.find(([, pid, , args]) => ours.has(pid) && args.includes('--type=gpu-process'));
+  return gpu ? gpu[1] : null;
+};
+let gpuProcess = null;
+// Processor milliseconds the GPU process has used (0 where /proc cannot tell).
+const gpuTime = () => {
+  gpuProcess ||= findGpuProcess();
+  try {
+    const fields = readFileSync(`/proc/${gpuProcess}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(fields[11]) + Number(fields[12])) * 10; // user + system, in ticks of 10 ms
+  } catch {
+    return 0;
+  }
+};
 const context = await browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: density, isMobile: true, hasTouch: true,
 });
@@ -122,8 +148,10 @@ const measure = async () => {
     return { ...c, steps: window.runtoss && window.runtoss.steps ? window.runtoss.steps() : 0 };
   };
   const before = await page.evaluate(now);
+  const gpuBefore = gpuTime();
   await page.waitForTimeout(seconds * 1000);
   const after = await page.evaluate(now);
+  const gpu = gpuTime() - gpuBefore;
   const frames = after.frames - before.frames;
   const per = (key) => (after[key] - before[key]) / frames;
   const busiest = Object.keys(after.byName)
@@ -133,6 +161,7 @@ const measure = async () => {
   const length = after.at - before.at;
   return { frames, frame: length / frames, script: per('script'), lookups: per('lookups'),
     uniforms: per('uniforms'), uploads: per('uploads'), calls: per('calls'), steps: per('steps'), busiest,
+    gpu: gpu / frames,
     stalled: after.longest > length / 2, longest: after.longest, length };
 };
 // A busy machine slows a page at any moment: each is measured three times and the fastest kept; a
@@ -150,7 +179,8 @@ const fastest = async (label) => {
       continue;
     }
     console.log(`${label.padEnd(12)} ${String(r.frames).padStart(4)} frames, ${r.frame.toFixed(1)} ms a frame ` +
-      `(script ${r.script.toFixed(1)} ms, ${r.steps.toFixed(2)} game steps; load ${load}); a frame: ` +
+      `(script ${r.script.toFixed(1)} ms, GPU process ${r.gpu.toFixed(1)} ms of processor time, ` +
+      `${r.steps.toFixed(2)} game steps; load ${load}); a frame: ` +
       `${r.calls.toFixed(0)} WebGL calls, ${r.lookups.toFixed(1)} uniform look-ups, ` +
       `${r.uniforms.toFixed(1)} uniform sets, ${r.uploads.toFixed(1)} buffer uploads`);
     console.log(`${''.padEnd(12)} busiest calls a frame: ${r.busiest}`);
