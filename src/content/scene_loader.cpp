@@ -74,14 +74,29 @@ Sums readSums(const std::string& dir) {
 
 // Where a value sits in its file, spelled out only when there is something to say about it: a field
 // of a component, then the member names and list indices inside the field's value.
+// Where an object or a component sits in its file, as "objects[3] (Ball).children[0] (Hand)" or
+// "...components[2]"; spelled out, like a field's place, only when there is something to say.
+struct Spot {
+    const Spot* outer = nullptr;       // the object this one is inside; none for a file's top objects
+    const char* list = nullptr;        // "objects", "children" or "components"; none for a template's root
+    std::size_t index = 0;             // in that list
+    const std::string* name = nullptr; // an object's, once it is read
+
+    std::string str() const {
+        std::string s = outer ? outer->str() + "." : std::string();
+        s += list ? std::string(list) + "[" + std::to_string(index) + "]" : std::string("root");
+        return name ? s + " (" + *name + ")" : s;
+    }
+};
+
 struct Place {
-    const std::string* base = nullptr; // the outermost part, as it is spelled
-    const Place* outer = nullptr;      // or the place this one is inside
-    const std::string* key = nullptr;  // a member: ".key"; else, inside `outer`, an element "[index]"
+    const Spot* base = nullptr;       // the component whose field this is
+    const Place* outer = nullptr;     // or the place this one is inside
+    const std::string* key = nullptr; // a member: ".key"; else, inside `outer`, an element "[index]"
     std::size_t index = 0;
 
     std::string str() const {
-        std::string s = outer ? outer->str() : *base;
+        std::string s = outer ? outer->str() : base->str();
         if (key) return s + "." + *key;
         return outer ? s + "[" + std::to_string(index) + "]" : s;
     }
@@ -91,7 +106,7 @@ struct PendingField {
     Component* component;
     const FieldInfo* field;
     const Json* value;
-    const std::string* componentPlace;
+    const Spot* componentPlace;
     const std::string* name; // the field's
     GameObject* scopeRoot;   // where "@" paths start in a template; null in a scene
     Place place() const { return {componentPlace, nullptr, name}; }
@@ -137,7 +152,7 @@ public:
             return;
         }
         for (size_t i = 0; i < objects->items().size(); ++i)
-            buildObject(objects->items()[i], nullptr, "objects[" + std::to_string(i) + "]", 0);
+            buildObject(objects->items()[i], nullptr, spots_.emplace_back(Spot{nullptr, "objects", i}), 0);
         fillFields(nullptr);
         checkSprites(made_);
     }
@@ -157,7 +172,7 @@ public:
             error("", !valid ? "not valid JSON" : "a template file holds one \"root\" object");
             return;
         }
-        if (buildObject(*rootJson, nullptr, "root", 0, &root)) fillFields(&root);
+        if (buildObject(*rootJson, nullptr, spots_.emplace_back(), 0, &root)) fillFields(&root);
         checkSprites(world_.roots());
     }
 
@@ -172,6 +187,8 @@ private:
     }
 
     void error(const Place& place, const std::string& what) { error(place.str(), what); }
+
+    void error(const Spot& place, const std::string& what) { error(place.str(), what); }
 
     void warning(const std::string& place, const std::string& what) {
         report_.warnings.push_back(file_ + ": " + place + ": " + what);
@@ -284,7 +301,8 @@ private:
     }
 
     // A new object, or the waiting template root `into`.
-    GameObject* buildObject(const Json& j, GameObject* parent, const std::string& place, int depth,
+    // `place`, kept with the loader's others, takes the object's name once it is read.
+    GameObject* buildObject(const Json& j, GameObject* parent, Spot& place, int depth,
                             GameObject* into = nullptr) {
         if (depth > kMaxDepth) {
             error(place, "objects nest too deep");
@@ -304,7 +322,8 @@ private:
             error(place, "object name \"" + name + "\" must be non-empty and without '/'");
             return nullptr;
         }
-        std::string here = place + " (" + name + ")";
+        place.name = &name;
+        const Spot& here = place;
         if (into) into->setName(name);
         GameObject& o = into ? *into : world_.createObject(name, parent);
         if (!parent && !into) made_.push_back(&o);
@@ -329,7 +348,7 @@ private:
                 error(here, "unknown key \"" + key + "\"");
                 continue;
             }
-            if (!ok) error(here + "." + key, "has the wrong type");
+            if (!ok) error(here.str() + "." + key, "has the wrong type");
         }
         if (const Json* list = j.find("components")) buildComponents(o, *list, here);
         if (const Json* kids = j.find("children")) {
@@ -337,22 +356,21 @@ private:
                 error(here, "\"children\" must be a list");
             } else {
                 for (size_t i = 0; i < kids->items().size(); ++i)
-                    buildObject(kids->items()[i], &o, here + ".children[" + std::to_string(i) + "]",
+                    buildObject(kids->items()[i], &o, spots_.emplace_back(Spot{&here, "children", i}),
                                 depth + 1);
             }
         }
         return &o;
     }
 
-    void buildComponents(GameObject& o, const Json& list, const std::string& here) {
+    void buildComponents(GameObject& o, const Json& list, const Spot& here) {
         if (!list.isArray()) {
             error(here, "\"components\" must be a list");
             return;
         }
         for (size_t i = 0; i < list.items().size(); ++i) {
             const Json& c = list.items()[i];
-            const std::string& place =
-                componentPlaces_.emplace_back(here + ".components[" + std::to_string(i) + "]");
+            const Spot& place = spots_.emplace_back(Spot{&here, "components", i});
             const Json* clsJson = c.find("class");
             if (!clsJson || !clsJson->isString()) {
                 error(place, "a component needs a \"class\"");
@@ -369,7 +387,7 @@ private:
                 if (enabled->isBool())
                     comp.setEnabled(enabled->asBool());
                 else
-                    error(place + ".enabled", "must be true or false");
+                    error(place.str() + ".enabled", "must be true or false");
             }
             const Json* fields = c.find("fields");
             if (!fields) continue;
@@ -522,7 +540,7 @@ private:
             }
         }
         pending_.clear();
-        componentPlaces_.clear();
+        spots_.clear();
         currentScope_ = nullptr;
     }
 
@@ -531,7 +549,7 @@ private:
     LoadReport& report_;
     std::string file_;
     std::vector<PendingField> pending_;
-    std::deque<std::string> componentPlaces_; // what pending fields' places start with
+    std::deque<Spot> spots_; // the objects' and components' places, which pending fields' start with
     std::shared_ptr<Templates> templates_;
     struct CheckedTemplate {
         std::string name, path;
