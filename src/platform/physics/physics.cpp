@@ -10,8 +10,10 @@ void installPhysics(Engine& engine) {
 }
 
 bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
-    PhysicsSystem* physics = PhysicsSystem::current();
-    return physics && physics->raycast(world(), origin, direction, maxDistance, hit);
+    // Asked many times a frame: the engine is found once.
+    Engine* engine = Engine::current();
+    PhysicsSystem* physics = engine ? PhysicsSystem::of(*engine) : nullptr;
+    return physics && physics->raycast(engine->world(), origin, direction, maxDistance, hit);
 }
 
 } // namespace rt

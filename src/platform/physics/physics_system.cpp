@@ -49,11 +49,14 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::current() {
     Engine* e = Engine::current();
-    if (!e) return nullptr;
-    if (gFound.engine != e) {
-        PhysicsSystem* physics = e->system<PhysicsSystem>();
+    return e ? of(*e) : nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::of(Engine& engine) {
+    if (gFound.engine != &engine) {
+        PhysicsSystem* physics = engine.system<PhysicsSystem>();
         if (!physics) return nullptr;
-        gFound = {e, physics};
+        gFound = {&engine, physics};
     }
     return gFound.physics;
 }

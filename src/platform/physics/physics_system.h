@@ -23,6 +23,8 @@ class PhysicsSystem : public EngineSystem {
 public:
     // The physics of the running engine, or null.
     static PhysicsSystem* current();
+    // The physics of `engine`, or null.
+    static PhysicsSystem* of(Engine& engine);
     ~PhysicsSystem() override;
 
     void fixedStep(World& world, float dt) override;
