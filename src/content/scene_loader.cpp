@@ -132,6 +132,8 @@ public:
     }
 
     void setFile(const std::string& fileName) { file_ = fileName; }
+    // The content's list of sums, read already; otherwise the loader reads it with the templates.
+    void setSums(const Sums& sums) { sums_ = &sums; }
 
     // The file `file_`, read and parsed as JSON.
     void loadDocument(const Json& doc) {
@@ -232,7 +234,8 @@ private:
         }
         std::vector<std::string> files;
         std::vector<FileCheck::Listed> listed;
-        const Sums sums = readSums(dir_);
+        Sums read;
+        const Sums& sums = sums_ ? *sums_ : (read = readSums(dir_));
         for (const Json::Member& m : table.members()) {
             if (!m.value.isString()) {
                 error("templates." + m.key, "must name a file");
@@ -558,6 +561,7 @@ private:
     std::vector<CheckedTemplate> checked_; // in the order of check_'s texts
     FileCheck check_;
     std::vector<GameObject*> made_;
+    const Sums* sums_ = nullptr;
     GameObject* currentScope_ = nullptr;
     struct SpriteUse {
         std::string name, file, place;
@@ -578,12 +582,14 @@ LoadReport loadSceneText(World& world, const std::string& contentDir, const std:
 
 namespace {
 
-// Builds the scene file `path` whose text has been parsed into `doc`.
+// Builds the scene file `path` whose text has been parsed into `doc`, going by the content's list of
+// sums `sums` as it was read with it.
 LoadReport loadSceneDocument(World& world, const std::string& contentDir, const std::string& path,
-                             const Json& doc) {
+                             const Json& doc, const Sums& sums) {
     LoadReport report;
     Loader loader(world, contentDir, report);
     loader.setFile(path);
+    loader.setSums(sums);
     loader.loadDocument(doc);
     if (!report.ok()) loader.rollBack();
     return report;
@@ -604,10 +610,12 @@ bool namesFirst(std::string_view text, std::string_view name) {
            text.substr(at, name.size()) == name && text.substr(at + name.size(), 1) == "\"";
 }
 
-// The document of a scene file read at registration, kept for the scene's first build.
+// The document of a scene file read at registration, kept for the scene's first build with the list
+// of sums read then.
 struct FirstRead {
     bool kept = false;
     Json doc;
+    std::shared_ptr<const Sums> sums;
 };
 
 } // namespace
@@ -631,7 +639,7 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
     if (!listFolder(folder, ".json", files, error)) logError("content: cannot list " + folder + ": " + error);
     // Only the names are read here, each file checked: a scene is read in full when it is opened. The
     // one about to be opened is parsed here already, and its first build takes the document.
-    const Sums sums = readSums(contentDir);
+    const auto sums = std::make_shared<const Sums>(readSums(contentDir));
     std::string text;
     for (const std::string& file : files) {
         const std::string rel = "scenes/" + file;
@@ -646,9 +654,10 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
         bool valid = false;
         if (!opening.empty() && namesFirst(text, opening)) {
             first = std::make_shared<FirstRead>();
+            first->sums = sums;
             valid = first->kept = Json::parse(text, first->doc);
             if (const Json* found = first->doc.find("scene")) name = *found;
-        } else if (const auto known = sums.find(rel); known != sums.end() && known->second.matches(text)) {
+        } else if (const auto known = sums->find(rel); known != sums->end() && known->second.matches(text)) {
             valid = true;
             listedName = &known->second.name;
         } else {
@@ -667,8 +676,9 @@ std::vector<std::string> registerScenes(Engine& engine, const std::string& conte
             LoadReport report;
             if (first && first->kept) {
                 first->kept = false;
-                report = loadSceneDocument(world, contentDir, rel, first->doc);
+                report = loadSceneDocument(world, contentDir, rel, first->doc, *first->sums);
                 first->doc = Json();
+                first->sums.reset();
             } else {
                 report = loadScene(world, contentDir, rel);
             }
