@@ -438,7 +438,8 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
     // half the box's diagonal of it, with room for the rounding of its shape and of its box's padding.
     Quat turn = o.rotation();
     bool turned = !same(turn, l.turn);
-    Vec3 offset = turned ? turn * (l.turn.conjugate() * l.offset) : l.offset;
+    // A collider about its object's own place (a ball) has no offset to turn.
+    Vec3 offset = turned && !same(l.offset, Vec3{}) ? turn * (l.turn.conjugate() * l.offset) : l.offset;
     l.extent = turned ? Vec3::one() * l.radius : l.sides;
     Vec3 middle = o.position() + offset;
     anchor(l, middle);
