@@ -104,6 +104,7 @@ bool Renderer::create() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(data.indices.size());
+        for (const MeshVertex& v : data.vertices) g.reach = std::max(g.reach, v.position.length());
         glBindBuffer(GL_ARRAY_BUFFER, opaqueInstances_.id());
         for (GLuint loc = 2; loc < 8; ++loc) {
             glEnableVertexAttribArray(loc);
@@ -219,6 +220,7 @@ void Renderer::setSceneUniforms(GLuint program, const SceneUniforms& at, const M
 
 void Renderer::aimMeshes() {
     meshViewProjection_ = scene_.camera.projection * scene_.camera.view;
+    seen_ = viewVolumeOf(meshViewProjection_);
     ++aims_;
 }
 
@@ -317,7 +319,14 @@ void Renderer::drawInstances(const std::vector<MeshInstance>& list, KeptBuffer& 
     if (list.empty()) return;
     // Opaque instances are grouped by program and shape for one draw each, near to far inside a group;
     // see-through ones keep their far-to-near order and are drawn in runs of the same program and shape.
-    sorted_.assign(list.begin(), list.end());
+    // What lies wholly outside the view is left out: its triangles would all be clipped away.
+    sorted_.clear();
+    for (const MeshInstance& m : list) {
+        const float reach = worldReach(m.model, meshes_[static_cast<size_t>(m.mesh)].reach);
+        if (mayShow(seen_, {m.model.at(0, 3), m.model.at(1, 3), m.model.at(2, 3)}, reach))
+            sorted_.push_back(m);
+    }
+    if (sorted_.empty()) return;
     if (!sortedByDepth) {
         const Vec3 eye = scene_.camera.position;
         std::stable_sort(sorted_.begin(), sorted_.end(), [eye](const MeshInstance& a, const MeshInstance& b) {

@@ -18,6 +18,7 @@
 #include "render/scene_target.h"
 #include "render/ui_collect.h"
 #include "render/ui_renderer.h"
+#include "render/view_volume.h"
 
 namespace rt::render {
 
@@ -52,6 +53,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
+        float reach = 0; // the farthest vertex from the shape's centre
     };
     // The per-frame uniforms of a program that draws the lit, fogged world.
     struct SceneUniforms {
@@ -82,6 +84,7 @@ private:
     std::array<MeshProgram, kShadings> meshPrograms_{};
     unsigned aims_ = 0;
     Mat4 meshViewProjection_;
+    ViewVolume seen_; // of meshViewProjection_
     GLuint skyProgram_ = 0, blobProgram_ = 0, flatProgram_ = 0;
     SceneUniforms flatAt_;
     GLint skyInverseAt_ = -1, blobViewProjectionAt_ = -1;
