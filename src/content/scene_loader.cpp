@@ -72,8 +72,6 @@ Sums readSums(const std::string& dir) {
     return sums;
 }
 
-// Where a value sits in its file, spelled out only when there is something to say about it: a field
-// of a component, then the member names and list indices inside the field's value.
 // Where an object or a component sits in its file, as "objects[3] (Ball).children[0] (Hand)" or
 // "...components[2]"; spelled out, like a field's place, only when there is something to say.
 struct Spot {
@@ -89,6 +87,8 @@ struct Spot {
     }
 };
 
+// Where a value sits in its file, spelled out only when there is something to say about it: a field
+// of a component, then the member names and list indices inside the field's value.
 struct Place {
     const Spot* base = nullptr;       // the component whose field this is
     const Place* outer = nullptr;     // or the place this one is inside
