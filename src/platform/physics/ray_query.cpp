@@ -300,11 +300,14 @@ bool RayIndex::Segment::near(Vec3 at, float room) const {
 inline void RayIndex::put(uint32_t k, Vec3 middle) {
     Loose& l = loose_[k];
     l.at = middle;
-    float spare = kMovedScale * maxAbs(middle);
-    l.room = l.base + spare;
-    Vec3 extent = l.extent + Vec3::one() * (l.spare + spare);
-    culls_.set(k, {middle - extent, middle + extent});
+    l.room = l.base + kMovedScale * maxAbs(middle);
+    culls_.set(k, movedBox(l, middle));
     l.exact = false;
+}
+
+inline Bounds RayIndex::movedBox(const Loose& l, Vec3 middle) {
+    Vec3 extent = l.extent + Vec3::one() * (l.spare + kMovedScale * maxAbs(middle));
+    return {middle - extent, middle + extent};
 }
 
 void RayIndex::refresh(PhysicsScene& scene, uint32_t k, bool reshape) {
@@ -348,13 +351,13 @@ void RayIndex::anchor(Loose& l, Vec3 middle) {
     }
 }
 
-Vec3 RayIndex::slidMiddle(const Loose& l) const {
-    // Only this one object of the chain has moved since the middle was put, and only along: the
-    // objects below it, and the shape with them, have moved as far in the axes of the one above.
-    const Pose& was = poses_[l.chain + l.moving];
-    Vec3 along = chain_[l.chain + l.moving]->localPosition() - was.at;
-    if (!was.plain) along = was.aboveTurn * scale(was.aboveScale, along);
-    return l.middle + along;
+inline Vec3 RayIndex::carried(const Loose& l, Vec3 from) const {
+    // Only this one object of the chain has moved, and only along: the objects below it, and the
+    // shape with them, have moved as far in the axes of the one above.
+    uint32_t i = l.chain + static_cast<uint32_t>(l.moving);
+    const Pose& was = poses_[i];
+    Vec3 along = chain_[i]->localPosition() - from;
+    return was.plain ? along : was.aboveTurn * scale(was.aboveScale, along);
 }
 
 bool RayIndex::slid(uint32_t k) {
@@ -449,10 +452,7 @@ void RayIndex::follow(PhysicsScene& scene, uint32_t k, uint8_t why) {
 bool RayIndex::startsInside(const Loose& l, const Collider& c, const Bounds& origins) const {
     Collider::ShapeInputs inputs = c.shapeInputs();
     if (std::memcmp(&inputs, &l.inputs, sizeof inputs) != 0) return false;
-    uint32_t i = l.chain + static_cast<uint32_t>(l.moving);
-    const Pose& was = poses_[i];
-    Vec3 along = chain_[i]->localPosition() - l.shapeAt;
-    if (!was.plain) along = was.aboveTurn * scale(was.aboveScale, along);
+    Vec3 along = carried(l, l.shapeAt);
     const Shape& s = l.shape;
     // Room for the rounding of the shape where it now stands, of the slide and of the test.
     float room =
@@ -480,11 +480,9 @@ void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const 
     Loose& l = loose_[k];
     if (l.swaying) {
         // Measured where it now stands only for a ray that passes near it, its sway left as it is.
-        Vec3 middle = slidMiddle(l);
-        float spare = kMovedScale * maxAbs(middle);
-        Vec3 extent = l.extent + Vec3::one() * (l.spare + spare);
-        if (!reach.overlaps({middle - extent, middle + extent})) return;
-        if (ray && !ray->near(middle, l.base + spare)) return;
+        Vec3 middle = l.middle + carried(l, poses_[l.chain + static_cast<uint32_t>(l.moving)].at);
+        if (!reach.overlaps(movedBox(l, middle))) return;
+        if (ray && !ray->near(middle, l.base + kMovedScale * maxAbs(middle))) return;
         // Nothing else of its chain has moved since it began to sway.
         const GameObject& mover = *chain_[l.chain + static_cast<uint32_t>(l.moving)];
         uint64_t version = mover.ownTransformVersion();
@@ -505,10 +503,10 @@ void RayIndex::take(PhysicsScene& scene, uint32_t k, const Bounds& reach, const 
     }
     if (!l.exact) {
         // A ray that passes by the ball of its reach cannot meet it: its shape is not worked out.
-        if (ray && !ray->near(loose_[k].at, loose_[k].room)) return;
+        if (ray && !ray->near(l.at, l.room)) return;
         refresh(scene, k, true);
     }
-    if (loose_[k].bounds.overlaps(reach)) candidates_.push_back(loose_[k].place);
+    if (l.bounds.overlaps(reach)) candidates_.push_back(l.place);
 }
 
 void RayIndex::collect(PhysicsScene& scene, const Bounds& reach, const Segment* ray) {

@@ -154,8 +154,11 @@ private:
     // Puts the ball where it has slid to when the one object of its chain that moved since its
     // middle was worked out has only moved along; false when that cannot be told so.
     bool slid(uint32_t k);
-    // Where the middle has slid to with the one object of its chain that moves.
-    Vec3 slidMiddle(const Loose& l) const;
+    // How far the one object of its chain that moves has carried what it holds since it stood at
+    // `from` (its own place then).
+    Vec3 carried(const Loose& l, Vec3 from) const;
+    // Its cull box about `middle`: its extent, with room for rounding there.
+    static Bounds movedBox(const Loose& l, Vec3 middle);
     // Keeps a swaying collider swaying after its mover moved again: false when the mover has turned
     // or been scaled, or has gone too far from its span to grow it.
     bool swayed(uint32_t k);
